@@ -1,0 +1,43 @@
+# Orvast: two deliverables (orvast for x86-64, orvast32 for 32-bit x86) from
+# one source tree, each built in a CMake tree of its own under build/.
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all build run test test-x64 test-x86 test-asan clean format
+
+all: build
+
+build/x64/Makefile:
+	cmake -S . -B build/x64 -DCMAKE_BUILD_TYPE=Release -DORVAST_WERROR=ON $(CMAKE_FLAGS)
+build/x86/Makefile:
+	cmake -S . -B build/x86 -DCMAKE_BUILD_TYPE=Release -DORVAST_M32=ON -DORVAST_WERROR=ON $(CMAKE_FLAGS)
+build/asan/Makefile:
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DORVAST_SANITIZE=ON -DORVAST_WERROR=ON $(CMAKE_FLAGS)
+
+build: build/x64/Makefile build/x86/Makefile
+	cmake --build build/x64 -j $(JOBS)
+	cmake --build build/x86 -j $(JOBS)
+
+# Build the engine and start it at its prompt.
+run: build/x64/Makefile
+	cmake --build build/x64 -j $(JOBS) --target orvast
+	./build/x64/orvast
+
+test-x64: build/x64/Makefile
+	cmake --build build/x64 -j $(JOBS)
+	cd build/x64 && ctest --output-on-failure
+test-x86: build/x86/Makefile
+	cmake --build build/x86 -j $(JOBS)
+	cd build/x86 && ctest --output-on-failure
+test-asan: build/asan/Makefile
+	cmake --build build/asan -j $(JOBS)
+	cd build/asan && ctest --output-on-failure
+
+# Everything: both deliverables and the sanitizer build, all their tests.
+test: test-x64 test-x86 test-asan
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build

@@ -1,0 +1,16 @@
+// Legal move generation, ordered for the search.
+#pragma once
+
+#include "board/board.h"
+
+constexpr int MAX_MOVES = 218;
+
+// Every legal move of `side` (promotions to QUEEN only), sorted best first.
+int genmoves(Board& board, PieceMap& map, Move* list, int side, Move lastMove);
+// The legal captures of `side` (with capturing promotions and en passant).
+int gencaptures(Board& board, PieceMap& map, Move* list, int side, Move lastMove);
+
+// (order of b) - (order of a): positive sorts a after b.
+int compare_moves(Move a, Move b);
+// Stable sort by compare_moves (highest order first); allocates nothing.
+void sort_moves(Move* list, int n);

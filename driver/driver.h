@@ -1,0 +1,49 @@
+// The protocol driver: game position, game state, search limits, and the
+// routines that read positions and moves and run the command loop.
+#pragma once
+
+#include "board/board.h"
+
+constexpr int GAME_HISTORY_SIZE = 1024;
+
+// The one game position.
+extern Board GameBoard;
+extern PieceMap GameMap;
+
+// Entry p: key of the position after p half-moves since the last new/setboard.
+extern HashKey GameHistory[GAME_HISTORY_SIZE];
+
+// Records `key` at `ply` when the ply lies inside GameHistory; plies past its
+// end are not recorded.
+void record_history(int ply, HashKey key);
+
+// Driver state.
+extern int side_to_move;
+extern int game_ply;
+extern Move last_move;
+extern int force_mode;
+extern int reply_guard;
+extern int xboard_mode;
+extern int last_score;
+extern int max_depth;
+extern int memory_mb;
+extern int time_budget; // milliseconds
+extern int time_left;   // centiseconds
+extern int increment;   // seconds
+
+// Position text.
+void setboard(const char* line);
+void print_board(const Board& board, const PieceMap& map);
+
+// Move text. move_text writes at most 5 characters and a terminating NUL.
+Move parse_move(const char* text, const PieceMap& map, int side);
+const char* move_text(Move m, char* out);
+void print_move(Move m);
+
+// Start-up of the engine (tables, table memory, book, banner, SIGINT).
+void engine_startup();
+// Handles one input line. Returns 1 when the process should end ("quit", or
+// the end of "test"), else 0.
+int dispatch_line(const char* line);
+// Runs the built-in test suite; the caller ends the process afterwards.
+void run_test_suite();

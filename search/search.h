@@ -1,0 +1,80 @@
+// Search: transposition table, alpha-beta, quiescence search, and the root
+// search with iterative deepening, thinking output and the debug log.
+#pragma once
+
+#include <ctime>
+
+#include "board/board.h"
+
+// ---------------------------------------------------------------------------
+// Transposition table
+
+constexpr uint8_t TT_EXACT = 0;
+constexpr uint8_t TT_LOWER = 1;
+constexpr uint8_t TT_EMPTY = 255;
+
+struct TTEntry {
+  uint64_t key;
+  Move move;
+  int16_t score;
+  uint8_t flag;
+  int8_t horizon; // extended depth + absolute ply of the storing node, 8 bits
+  uint8_t reserved[8];
+};
+// 64-bit fields are 8-aligned on x86-64 (32-byte entries) and 4-aligned on
+// 32-bit x86 (28-byte entries); the table is sized by the real entry size.
+static_assert(sizeof(TTEntry) == (alignof(uint64_t) == 8 ? 32 : 28), "TTEntry size");
+
+struct TranspositionTable {
+  TTEntry* entries;
+  uint32_t count; // a power of two
+  int shift;      // 64 - log2(count)
+};
+extern TranspositionTable TT;
+
+// Frees the table and allocates an empty one sized for `memory_mb`.
+void tt_allocate(int memory_mb);
+// The entry holding `key`, or nullptr.
+TTEntry* tt_probe(HashKey key);
+void tt_store(HashKey key, Move move, int16_t score, uint8_t flag, int8_t horizon);
+
+// ---------------------------------------------------------------------------
+// Statistics and clocks
+
+struct SearchStatistics {
+  unsigned long nodes; // 32 bits wide (and wrapping) on the 32-bit build
+  unsigned long moves;
+  int beta_cuts;
+  int alpha_cuts;
+  int tt_move;
+  int tt_beta;
+  int tt_alpha;
+  int debug1;
+  int debug2;
+  double seconds;      // CPU seconds since the search began
+  clock_t start_clock; // process CPU clock (microseconds) at the start
+  int64_t deadline;    // wall-clock ms from which no iteration may begin
+};
+extern SearchStatistics SearchStats;
+
+// Wall clock in milliseconds since the epoch (64 bits wide, so a deadline
+// never wraps).
+int64_t now_ms();
+// CPU seconds between two readings of the process clock, wrapping as the
+// clock itself does.
+double cpu_seconds_since(clock_t start);
+
+// ---------------------------------------------------------------------------
+// Search routines
+
+int16_t qsearch(Board& board, PieceMap& map, int side, int depth, int ply, Move lastMove,
+                int16_t alpha, int16_t beta, int countStats);
+
+int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Move lastMove,
+                  int16_t alpha, int16_t beta, int countStats, int allowNull);
+
+// The non-capturing legal moves genmoves would list, in the same order.
+int genquiets(Board& board, PieceMap& map, Move* list, int side);
+
+// The move to play, or NO_MOVE when the side to move has none.
+Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMove);
