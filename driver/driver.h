@@ -31,7 +31,10 @@ extern int time_budget; // milliseconds
 extern int time_left;   // centiseconds
 extern int increment;   // seconds
 
-// Position text.
+// Position text. set_position reads a "setboard <FEN>" line into the given
+// board, map and side without printing or recording anything; setboard sets
+// the game position from such a line, records its key and prints the diagram.
+void set_position(const char* line, Board& board, PieceMap& map, int& side);
 void setboard(const char* line);
 void print_board(const Board& board, const PieceMap& map);
 
