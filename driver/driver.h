@@ -42,9 +42,21 @@ void print_board(const Board& board, const PieceMap& map);
 Move parse_move(const char* text, const PieceMap& map, int side);
 const char* move_text(Move m, char* out);
 void print_move(Move m);
+// 1 when text begins with two squares in coordinate notation (a..h, 1..8).
+int valid_move_text(const char* text);
 
 // Start-up of the engine (tables, table memory, book, banner, SIGINT).
 void engine_startup();
+// Puts the game position (empty: every PieceMap entry EMPTY, Board all zero)
+// and the driver state back to their values at start-up.
+void init_game_state();
+
+// Size of the line buffer: a longer input line is read in pieces.
+constexpr int COMMAND_LINE_SIZE = 256;
+// Shows the prompt unless in xboard mode, flushes standard output and reads
+// one line (at most COMMAND_LINE_SIZE - 1 characters). Returns 0 at the end of
+// standard input.
+int read_command_line(char* line);
 // Handles one input line. Returns 1 when the process should end ("quit", or
 // the end of "test"), else 0.
 int dispatch_line(const char* line);
