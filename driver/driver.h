@@ -62,3 +62,21 @@ int read_command_line(char* line);
 int dispatch_line(const char* line);
 // Runs the built-in test suite; the caller ends the process afterwards.
 void run_test_suite();
+
+// Rows of the command table, each given the whole input line.
+// Time control and search limits.
+void command_time(const char* line);
+void command_otim(const char* line);
+void command_level(const char* line);
+void command_sd(const char* line);
+void command_memory(const char* line);
+void command_cores(const char* line);
+// Engine and user moves.
+void command_go();
+void command_usermove(const char* line);
+void command_result(const char* line);
+
+// Milliseconds one search may use: 10 for every whole second on the clock
+// (centiseconds) plus the whole increment (seconds), in wrapping 32-bit
+// arithmetic.
+int time_budget_for(int clock_centiseconds, int increment_seconds);

@@ -1,0 +1,95 @@
+// Move text in coordinate notation: e2e4, e7e8q, e1g1 for castling.
+#include <cstdio>
+
+#include "driver/driver.h"
+
+namespace {
+
+int square_at(const char* text) { return (text[1] - '1') * 8 + (text[0] - 'a'); }
+
+int promotion_kind(char c) {
+  switch (c) {
+  case 'q':
+  case 'Q':
+    return QUEEN;
+  case 'n':
+  case 'N':
+    return KNIGHT;
+  case 'b':
+  case 'B':
+    return BISHOP;
+  case 'r':
+  case 'R':
+    return ROOK;
+  default:
+    return 0;
+  }
+}
+
+// Kind of the piece on sq, as a valid Move field (the map may hold junk only
+// when the caller broke it; such a square counts as EMPTY).
+int kind_on(const PieceMap& map, int sq) { return map[sq] <= 15 ? int(map[sq]) : EMPTY; }
+
+} // namespace
+
+int valid_move_text(const char* text) {
+  for (int i = 0; i < 4; i += 2) {
+    if (text[i] < 'a' || text[i] > 'h') return 0;
+    if (text[i + 1] < '1' || text[i + 1] > '8') return 0;
+  }
+  return 1;
+}
+
+Move parse_move(const char* text, const PieceMap& map, int side) {
+  if (!valid_move_text(text)) return NO_MOVE;
+  int from = square_at(text);
+  int to = square_at(text + 2);
+  int piece = kind_on(map, from);
+  int capsq = to;
+  if (piece == PAWN && map[to] == uint64_t(EMPTY)) {
+    if (side == WHITE && to - from != 8 && rank_of(from) == 4) capsq = to - 8;
+    if (side == BLACK && from - to != 8 && rank_of(from) == 3) capsq = to + 8;
+  }
+  int captured = kind_on(map, capsq);
+  int newpiece = promotion_kind(text[4]);
+  if (newpiece == 0) newpiece = piece;
+  return make_move(from, to, capsq, piece, newpiece, captured, GameBoard.castle & 15);
+}
+
+const char* move_text(Move m, char* out) {
+  static const char Files[] = "abcdefgh";
+  static const char Ranks[] = "12345678";
+  int from = move_from(m);
+  int to = move_to(m);
+  int n = 0;
+  out[n++] = Files[file_of(from)];
+  out[n++] = Ranks[rank_of(from)];
+  out[n++] = Files[file_of(to)];
+  out[n++] = Ranks[rank_of(to)];
+  if (move_piece(m) == PAWN && (rank_of(to) == 7 || rank_of(to) == 0)) {
+    switch (move_newpiece(m)) {
+    case QUEEN:
+      out[n++] = 'q';
+      break;
+    case ROOK:
+      out[n++] = 'r';
+      break;
+    case BISHOP:
+      out[n++] = 'b';
+      break;
+    case KNIGHT:
+      out[n++] = 'n';
+      break;
+    default:
+      break;
+    }
+  }
+  out[n] = '\0';
+  return out;
+}
+
+void print_move(Move m) {
+  char text[6];
+  printf("move %s\n", move_text(m, text));
+  fflush(stdout);
+}
