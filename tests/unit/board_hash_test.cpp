@@ -47,8 +47,9 @@ TEST(BoardHash, DocumentedExampleKeys) {
       lm = make_move(sq(c.lastPush), sq(c.lastPush + 2), sq(c.lastPush + 2), PAWN, PAWN, EMPTY);
     EXPECT_EQ(compute_hash(p.board, p.side, lm), c.key) << c.fen;
     // Without the last move no en-passant key can be present.
-    if (c.key == 0x22a48b5a8e47ff78ull || c.key == 0x3c8123ea7b067637ull)
+    if (c.key == 0x22a48b5a8e47ff78ull || c.key == 0x3c8123ea7b067637ull) {
       EXPECT_NE(compute_hash(p.board, p.side, NO_MOVE), c.key) << c.fen;
+    }
   }
 }
 
