@@ -1,0 +1,166 @@
+// Legal move generation. Every candidate is made, the mover's king tested and
+// the move taken back; the list is then sorted best first by a stable sort.
+// Lists are MAX_MOVES long and supplied by the caller; generation stops when
+// a list is full (only possible for positions set up by hand).
+#include "board/movegen.h"
+
+#include "board/attacks.h"
+#include "board/check.h"
+#include "board/makemove.h"
+#include "eval/eval.h"
+
+namespace {
+
+constexpr Bitboard RANK_4 = Bitboard(0xFF) << 24;
+constexpr Bitboard RANK_5 = Bitboard(0xFF) << 32;
+
+inline int kind_at(const PieceMap& map, int sq) { return int(map[sq] & 15); }
+
+// Makes the move, keeps it when the mover's king is not attacked afterwards,
+// and takes it back.
+inline void add_if_legal(Board& board, PieceMap& map, Move* list, int& n, Move m, int side) {
+  domove(board, map, m, side, 0, NO_MOVE);
+  if (!in_check(board, side)) list[n++] = m;
+  undomove(board, map, m, side, 0, 0);
+}
+
+inline int ordering_score(int piece, int newpiece, int captured, int from, int to, int side) {
+  if (captured != EMPTY) return 16 * PieceValue[captured] - PieceValue[newpiece];
+  return piece_square_value(newpiece, to, side) - piece_square_value(piece, from, side);
+}
+
+// The sweep over pieces and destinations shared by both generators, then en
+// passant. Returns the number of legal moves written.
+template <int CAPTURES_ONLY>
+int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
+  const Bitboard occupied = board.bb[WHITE] | board.bb[BLACK];
+  const Bitboard empty = ~occupied;
+  const Bitboard enemy = board.bb[side ^ 1];
+  const Bitboard targets = CAPTURES_ONLY ? enemy : ~board.bb[side];
+  const uint64_t castle = board.castle & 15;
+  int n = 0;
+
+  for (int kind = PAWN; kind <= KING; kind++) {
+    Bitboard pieces = board.bb[side] & board.bb[kind];
+    while (pieces && n < MAX_MOVES) {
+      const int from = pop_lowest(pieces);
+      Bitboard dests;
+      switch (kind) {
+      case PAWN:
+        dests = PawnAttack[side][from] & enemy;
+        if (!CAPTURES_ONLY) {
+          const Bitboard single = PawnPush[side][from] & empty;
+          dests |= single;
+          const int secondRank =
+              side == WHITE ? (from >= 8 && from <= 15) : (from >= 48 && from <= 55);
+          if (single && secondRank) dests |= SetMask[side == WHITE ? from + 16 : from - 16] & empty;
+        }
+        break;
+      case KNIGHT:
+        dests = KnightAttack[from];
+        break;
+      case BISHOP:
+        dests = bishop_attacks(from, occupied);
+        break;
+      case ROOK:
+        dests = rook_attacks(from, occupied);
+        break;
+      case QUEEN:
+        dests = queen_attacks(from, occupied);
+        break;
+      default:
+        dests = KingAttack[from];
+        break;
+      }
+      dests &= targets;
+      while (dests && n < MAX_MOVES) {
+        const int to = pop_lowest(dests);
+        const int captured = kind_at(map, to);
+        int newpiece = kind;
+        if (kind == PAWN && (side == WHITE ? to >= 56 : to <= 7)) newpiece = QUEEN;
+        const int order = ordering_score(kind, newpiece, captured, from, to, side);
+        add_if_legal(board, map, list, n,
+                     make_move(from, to, to, kind, newpiece, captured, castle, order), side);
+      }
+    }
+  }
+
+  // En passant: only right after a double step of the other side.
+  if (move_piece(lastMove) == PAWN) {
+    const int lf = move_from(lastMove), lt = move_to(lastMove);
+    if (lf - lt == 16 || lt - lf == 16) {
+      // The squares beside lt on the capturer's rank (which also rules out
+      // neighbours that wrapped to another rank).
+      const Bitboard beside =
+          (SetMask[lt] << 1 | SetMask[lt] >> 1) & (side == WHITE ? RANK_5 : RANK_4);
+      Bitboard candidates = board.bb[side] & board.bb[PAWN] & beside;
+      while (candidates && n < MAX_MOVES) {
+        const int from = pop_lowest(candidates);
+        const int to = side == WHITE ? lt + 8 : lt - 8;
+        add_if_legal(board, map, list, n,
+                     make_move(from, to, lt, PAWN, PAWN, kind_at(map, lt), castle, 1500), side);
+      }
+    }
+  }
+  return n;
+}
+
+} // namespace
+
+int compare_moves(Move a, Move b) { return int(move_order(b)) - int(move_order(a)); }
+
+void sort_moves(Move* list, int n) {
+  for (int i = 1; i < n; i++) {
+    const Move m = list[i];
+    int j = i - 1;
+    while (j >= 0 && compare_moves(list[j], m) > 0) {
+      list[j + 1] = list[j];
+      j--;
+    }
+    list[j + 1] = m;
+  }
+}
+
+int genmoves(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
+  int n = sweep<0>(board, map, list, side, lastMove);
+
+  // Castling: rights, king at home, empty squares between, a rook in the
+  // corner (of any colour), not in check, and no attacked square from the
+  // king's neighbour to the corner inclusive (b1/b8 too on the queen side).
+  const int k = bitscan_forward(board.bb[side] & board.bb[KING]);
+  const uint64_t castle = board.castle & 15;
+  const uint64_t kingRight = side == WHITE ? CASTLE_WK : CASTLE_BK;
+  const uint64_t queenRight = side == WHITE ? CASTLE_WQ : CASTLE_BQ;
+  const int other = side ^ 1;
+  if ((castle & (kingRight | queenRight)) && k == (side == WHITE ? 4 : 60) &&
+      !in_check(board, side)) {
+    if (n < MAX_MOVES && (castle & kingRight) && map[k + 1] == uint64_t(EMPTY) &&
+        map[k + 2] == uint64_t(EMPTY) && map[k + 3] == uint64_t(ROOK) &&
+        !square_attacked(board, other, k + 1) && !square_attacked(board, other, k + 2) &&
+        !square_attacked(board, other, k + 3)) {
+      const int order = piece_square_value(KING, k, side) + piece_square_value(ROOK, k + 3, side) -
+                        piece_square_value(ROOK, k + 1, side) -
+                        piece_square_value(KING, k + 2, side);
+      list[n++] = make_move(k, k + 2, k + 2, KING, KING, EMPTY, castle, order);
+    }
+    if (n < MAX_MOVES && (castle & queenRight) && map[k - 1] == uint64_t(EMPTY) &&
+        map[k - 2] == uint64_t(EMPTY) && map[k - 3] == uint64_t(EMPTY) &&
+        map[k - 4] == uint64_t(ROOK) && !square_attacked(board, other, k - 1) &&
+        !square_attacked(board, other, k - 2) && !square_attacked(board, other, k - 3) &&
+        !square_attacked(board, other, k - 4)) {
+      const int order = piece_square_value(KING, k, side) + piece_square_value(ROOK, k - 4, side) -
+                        piece_square_value(ROOK, k - 1, side) -
+                        piece_square_value(KING, k - 2, side);
+      list[n++] = make_move(k, k - 2, k - 2, KING, KING, EMPTY, castle, order);
+    }
+  }
+
+  sort_moves(list, n);
+  return n;
+}
+
+int gencaptures(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
+  int n = sweep<1>(board, map, list, side, lastMove);
+  sort_moves(list, n);
+  return n;
+}

@@ -1,0 +1,77 @@
+// Leaf counts of the move generator: perft "<FEN>" <depth> [divide]
+//
+// Prints the number of leaf positions at the given depth (with "divide", one
+// line per root move first: its text and its count). Moves are generated with
+// genmoves and the move just made is passed on as the last move, as the search
+// does, so en passant only follows a double step made inside the tree (the
+// en-passant field of the FEN only changes the key). Timing goes to stderr.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "board/attacks.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "driver/driver.h"
+
+namespace {
+
+uint64_t perft(Board& board, PieceMap& map, int side, Move lastMove, int depth) {
+  Move list[MAX_MOVES];
+  int n = genmoves(board, map, list, side, lastMove);
+  if (depth == 1) return uint64_t(n);
+  uint64_t total = 0;
+  for (int i = 0; i < n; i++) {
+    domove(board, map, list[i], side, 0, lastMove);
+    total += perft(board, map, side ^ 1, list[i], depth - 1);
+    undomove(board, map, list[i], side, 0, 0);
+  }
+  return total;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: perft \"<FEN>\" <depth> [divide]\n");
+    return 2;
+  }
+  init_tables();
+  init_leaper_tables();
+  Board board;
+  PieceMap map;
+  int side = WHITE;
+  std::string line = std::string("setboard ") + argv[1];
+  set_position(line.c_str(), board, map, side);
+  int depth = std::atoi(argv[2]);
+  int divide = argc > 3 && std::string(argv[3]) == "divide";
+
+  auto start = std::chrono::steady_clock::now();
+  uint64_t total = 0;
+  if (depth <= 0) {
+    total = 1;
+  } else if (!divide) {
+    total = perft(board, map, side, NO_MOVE, depth);
+  } else {
+    Move list[MAX_MOVES];
+    int n = genmoves(board, map, list, side, NO_MOVE);
+    for (int i = 0; i < n; i++) {
+      uint64_t count = 1;
+      if (depth > 1) {
+        domove(board, map, list[i], side, 0, NO_MOVE);
+        count = perft(board, map, side ^ 1, list[i], depth - 1);
+        undomove(board, map, list[i], side, 0, 0);
+      }
+      char text[8];
+      std::printf("%s %llu\n", move_text(list[i], text), (unsigned long long)count);
+      total += count;
+    }
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%llu\n", (unsigned long long)total);
+  std::fflush(stdout);
+  std::fprintf(stderr, "%.3f s, %.0f leaves/s\n", seconds,
+               seconds > 0 ? double(total) / seconds : 0.0);
+  return 0;
+}
