@@ -73,6 +73,12 @@ int16_t qsearch(Board& board, PieceMap& map, int side, int depth, int ply, Move 
 int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Move lastMove,
                   int16_t alpha, int16_t beta, int countStats, int allowNull);
 
+// 1 when a move taken from the table fits the board: the mover's piece on
+// from, the captured enemy piece on capsq (an empty landing square for en
+// passant), an empty destination otherwise, and for castling the side's rook
+// on its corner with empty squares between. Guards against key collisions.
+int tt_move_fits(const Board& board, const PieceMap& map, int side, Move m);
+
 // The non-capturing legal moves genmoves would list, in the same order.
 int genquiets(Board& board, PieceMap& map, Move* list, int side);
 

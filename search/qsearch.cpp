@@ -1,0 +1,53 @@
+// Quiescence search: stand pat on the static evaluation, then try captures
+// only, best first, until the position is quiet.
+#include "board/check.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "eval/eval.h"
+#include "search/search.h"
+
+int16_t qsearch(Board& board, PieceMap& map, int side, int depth, int ply, Move lastMove,
+                int16_t alpha, int16_t beta, int countStats) {
+  // Step 1: count the node (internal iterative deepening searches uncounted).
+  if (countStats) SearchStats.nodes += 1;
+  const HashKey savedKey = board.hash;
+
+  // Steps 2-3: the stand-pat score, turned to the side to move. It is computed
+  // in check as well, where a position without legal moves scores as mate.
+  const int inCheck = in_check(board, side);
+  int16_t e = int16_t(evaluate(board, map, side, inCheck, ply));
+  if (side == BLACK) e = int16_t(-e);
+
+  // Step 4: stand pat. A side in check may not decline to answer the check, so
+  // there the evaluation neither cuts nor raises alpha.
+  if (!inCheck) {
+    if (e >= beta) return beta;
+    if (e > alpha) alpha = e;
+  }
+
+  // Step 5: without captures the position is quiet and scores as evaluated.
+  Move list[MAX_MOVES];
+  const int n = gencaptures(board, map, list, side, lastMove);
+  if (n == 0) return e;
+  // Step 6: capture lists are counted whether or not nodes are.
+  SearchStats.moves += n;
+
+  // Step 7: the captures in generation order (best first).
+  for (int k = 0; k < n; ++k) {
+    const Move c = list[k];
+    domove(board, map, c, side, 1, lastMove);
+    const int16_t s = int16_t(-qsearch(board, map, side ^ 1, depth - 1, ply + 1, c, int16_t(-beta),
+                                       int16_t(-alpha), countStats));
+    undomove(board, map, c, side, 1, savedKey);
+    if (s >= beta) {
+      SearchStats.beta_cuts += 1;
+      return s;
+    }
+    if (s > alpha) {
+      SearchStats.alpha_cuts += 1;
+      alpha = s;
+    }
+  }
+  // Step 8.
+  return alpha;
+}
