@@ -13,11 +13,7 @@ namespace {
 
 using namespace board_test;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int GAMES_PER_START = 6;
-#else
 constexpr int GAMES_PER_START = 25;
-#endif
 
 // Invariants of a consistent position; returns an empty string when they hold.
 std::string inconsistency(const Board& b, const PieceMap& map) {
