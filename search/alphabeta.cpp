@@ -1,0 +1,295 @@
+// The main search below the root: a negamax principal-variation alpha-beta
+// over 16-bit scores, with repetition detection, check and promotion
+// extensions, transposition-table cut-offs and move ordering, null-move
+// pruning with verification, internal iterative deepening, captures before
+// quiet moves and late-move reduction of quiet moves.
+//
+// All score arithmetic wraps modulo 2^16: every sum or negation of scores is
+// turned back into an int16_t before it is compared or passed on.
+//
+// There is no time check inside the search: a call always runs to its end and
+// time is only read between iterations at the root. A hard stop would be
+// tested at the top of a node (before step 1) and after every child returns,
+// which is why each move loop below searches, undoes and only then judges
+// the score.
+#include "board/attacks.h"
+#include "board/check.h"
+#include "board/hash.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "driver/driver.h"
+#include "search/search.h"
+
+namespace {
+
+inline int16_t neg(int16_t v) { return int16_t(-v); }
+inline int16_t plus1(int16_t v) { return int16_t(v + 1); }
+
+inline int is_kind(int k) { return k >= PAWN && k <= KING; }
+
+inline int both_sides_have_pieces(const Board& board) {
+  return popcount(board.bb[WHITE]) > 2 && popcount(board.bb[BLACK]) > 2;
+}
+
+// Child score of move m, already made: -alphabeta of the position behind it.
+inline int16_t child(Board& board, PieceMap& map, int side, int depth, int ply, Move m,
+                     int16_t alpha, int16_t beta, int countStats, int allowNull) {
+  return neg(alphabeta(board, map, side ^ 1, depth, ply + 1, m, neg(beta), neg(alpha), countStats,
+                       allowNull));
+}
+
+} // namespace
+
+int tt_move_fits(const Board& board, const PieceMap& map, int side, Move m) {
+  const int from = move_from(m), to = move_to(m), capsq = move_capsq(m);
+  const int piece = move_piece(m), newpiece = move_newpiece(m), captured = move_captured(m);
+  const Bitboard own = board.bb[side], enemy = board.bb[side ^ 1];
+
+  if (!is_kind(piece) || !is_kind(newpiece) || from == to) return 0;
+  // Only a pawn changes its kind, and only into a piece.
+  if (newpiece != piece && (piece != PAWN || newpiece == PAWN || newpiece == KING)) return 0;
+  // The mover's own piece of that kind stands on from.
+  if (!(own & SetMask[from]) || int(map[from]) != piece) return 0;
+
+  if (captured != EMPTY) {
+    if (!is_kind(captured)) return 0;
+    if (!(enemy & SetMask[capsq]) || int(map[capsq]) != captured) return 0;
+    if (capsq != to) {
+      // En passant: a pawn takes a pawn beside it and lands behind it on an
+      // empty square. The board alone decides: a key can carry an en-passant
+      // capture whose last move the node does not know (after a null move).
+      if (piece != PAWN || captured != PAWN) return 0;
+      if (capsq != (side == WHITE ? to - 8 : to + 8)) return 0;
+      if (map[to] != EMPTY) return 0;
+    }
+    return 1;
+  }
+
+  if (capsq != to || map[to] != EMPTY) return 0;
+  if (piece == KING && (to - from == 2 || from - to == 2)) {
+    // Castling: the king from its home square, the side's own rook on the
+    // corner and the squares between them empty.
+    if (from != (side == WHITE ? 4 : 60)) return 0;
+    const int rook = to > from ? from + 3 : from - 4;
+    if (!(own & SetMask[rook]) || map[rook] != ROOK) return 0;
+    for (int sq = (to > from ? from + 1 : rook + 1); sq < (to > from ? rook : from); ++sq) {
+      if (map[sq] != EMPTY) return 0;
+    }
+  }
+  return 1;
+}
+
+int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Move lastMove,
+                  int16_t alpha, int16_t beta, int countStats, int allowNull) {
+  const HashKey key = board.hash;
+
+  // Step 1: record the position and detect repetition. Only entries at an even
+  // distance (same side to move) are compared, back to the start of the game;
+  // the third occurrence is a draw. A node past the end of GameHistory is
+  // neither recorded nor tested, so nothing outside the array is touched.
+  if (ply < GAME_HISTORY_SIZE) {
+    record_history(ply, key);
+    if (ply >= 2) {
+      int count = 1;
+      for (int i = ply - 2; i >= 0; i -= 2) {
+        if (GameHistory[i] == key && ++count > 2) return 0;
+      }
+    }
+  }
+
+  // Step 2: extensions. A side in check, or a pawn that has just reached the
+  // first or last rank, gets one ply more.
+  const int inCheck = in_check(board, side);
+  int D = depth;
+  if (inCheck) {
+    D = depth + 1;
+  } else if (move_piece(lastMove) == PAWN &&
+             (rank_of(move_to(lastMove)) == 0 || rank_of(move_to(lastMove)) == 7)) {
+    D = depth + 1;
+  }
+
+  // Step 3: at the horizon, the quiescence search takes over.
+  if (D <= 0) return qsearch(board, map, side, D, ply, lastMove, alpha, beta, countStats);
+
+  // Step 4: transposition table probe. An entry searched at least as far
+  // (horizon = extended depth + absolute ply) raises alpha and may cut; the
+  // stored horizon is 8-bit, so wrapped entries never give a bound. Whatever
+  // its horizon, the entry's move is tried first.
+  SearchStats.nodes += 1;
+  const int16_t alphaIn = alpha;
+  Move first = NO_MOVE;
+  if (const TTEntry* entry = tt_probe(key); entry != nullptr && entry->flag <= TT_LOWER) {
+    if (int(entry->horizon) >= D + ply) {
+      if (entry->score > alpha) alpha = entry->score;
+      if (alpha >= beta) return entry->score;
+    }
+    // A key collision can bring a move of another position; one that does not
+    // fit this board is not played.
+    const Move m = with_castle(move_id(entry->move), board.castle);
+    if (tt_move_fits(board, map, side, m)) {
+      first = m;
+      SearchStats.tt_move += 1;
+    }
+  }
+
+  // Step 5: a null-window node was called with beta - alpha <= 1 (at full
+  // width, so the open window -32000..32000 never looks like one).
+  const int nullWindow = int(beta) - int(alphaIn) <= 1;
+
+  // Step 6: null move with verification. Only in a null window, not in check,
+  // with more than two pieces on each side, outside the mate region and with
+  // enough depth left; a fail high is confirmed by a shallower search of the
+  // same node without null moves.
+  if (allowNull && nullWindow && !inCheck && both_sides_have_pieces(board) && beta <= 29000 &&
+      D > 2) {
+    const int R = D > 6 ? 4 : 3;
+    int nullDepth = D - 1 - R;
+    if (nullDepth < 1) nullDepth = 1;
+    board.hash ^= Random64[RANDOM_TURN];
+    const int16_t s = neg(alphabeta(board, map, side ^ 1, nullDepth, ply + 1, NO_MOVE, neg(beta),
+                                    plus1(neg(beta)), countStats, 1));
+    board.hash ^= Random64[RANDOM_TURN];
+    if (s >= beta) {
+      const int16_t v =
+          alphabeta(board, map, side, D > 7 ? D - 6 : 1, ply, lastMove, alpha, beta, countStats, 0);
+      if (v >= beta) return v;
+    }
+  }
+
+  Move list[MAX_MOVES];
+
+  // Step 7: internal iterative deepening. Without a table move, a shallow
+  // uncounted search of every move picks the first move.
+  if (first == NO_MOVE && D > 3) {
+    Move iid[MAX_MOVES];
+    const int n = genmoves(board, map, iid, side, lastMove);
+    SearchStats.moves += n;
+    int16_t a = alpha;
+    for (int k = 0; k < n; ++k) {
+      const Move m = iid[k];
+      domove(board, map, m, side, 1, lastMove);
+      const int16_t s = child(board, map, side, D - 4, ply, m, a, beta, 0, 1);
+      undomove(board, map, m, side, 1, key);
+      if (s >= beta) {
+        first = m;
+        break;
+      }
+      if (s > a) {
+        a = s;
+        first = m;
+      }
+    }
+  }
+
+  Move best = NO_MOVE;
+  int raised = 0;
+  int fullWindow = 1;
+
+  // Step 8: the first move, with the full window.
+  if (first != NO_MOVE) {
+    domove(board, map, first, side, 1, lastMove);
+    const int16_t s =
+        child(board, map, side, D - 1, ply, first, alpha, beta, countStats, allowNull);
+    undomove(board, map, first, side, 1, key);
+    if (s >= beta) {
+      SearchStats.beta_cuts += 1;
+      tt_store(key, first, s, TT_LOWER, int8_t(D + ply));
+      return s;
+    }
+    if (s > alpha) {
+      SearchStats.alpha_cuts += 1;
+      alpha = s;
+      best = first;
+      raised = 1;
+      fullWindow = 0;
+    }
+  }
+  const Move firstId = move_id(first);
+
+  // Step 9: captures, best first, under the principal-variation rule: after
+  // alpha was raised, a null window proves a move worse, and only a move that
+  // beats it is searched again with the full window.
+  const int nCap = gencaptures(board, map, list, side, lastMove);
+  if (countStats) SearchStats.moves += nCap;
+  for (int k = 0; k < nCap; ++k) {
+    const Move c = list[k];
+    if (first != NO_MOVE && move_id(c) == firstId) continue;
+    domove(board, map, c, side, 1, lastMove);
+    int16_t s;
+    if (fullWindow) {
+      s = child(board, map, side, D - 1, ply, c, alpha, beta, countStats, allowNull);
+    } else {
+      s = child(board, map, side, D - 1, ply, c, alpha, plus1(alpha), countStats, allowNull);
+      if (s > alpha) {
+        s = child(board, map, side, D - 1, ply, c, alpha, beta, countStats, allowNull);
+        fullWindow = 1;
+      }
+    }
+    undomove(board, map, c, side, 1, key);
+    if (s >= beta) {
+      SearchStats.beta_cuts += 1;
+      tt_store(key, c, s, TT_LOWER, int8_t(D + ply));
+      return s;
+    }
+    if (s > alpha) {
+      SearchStats.alpha_cuts += 1;
+      alpha = s;
+      best = c;
+      raised = 1;
+      fullWindow = 0;
+    }
+  }
+
+  // Step 10: quiet moves, generated only now that the first move and the
+  // captures had their chance to cut. No move at all is mate or stalemate.
+  const int nQuiet = genquiets(board, map, list, side);
+  if (nQuiet > 0) SearchStats.moves += nQuiet;
+  if (nQuiet == 0 && nCap == 0) return inCheck ? int16_t(ply - 30000) : int16_t(0);
+  const int mayReduce = ply > 2 && nullWindow && !inCheck;
+  for (int j = 0; j < nQuiet; ++j) {
+    const Move q = list[j];
+    if (first != NO_MOVE && move_id(q) == firstId) continue;
+    int d = D;
+    domove(board, map, q, side, 1, lastMove);
+    // Late-move reduction, decided with the move made: from the fourth quiet
+    // move on, in a null window, and never for a move that gives check.
+    int reduced = 0;
+    if (j >= 3 && mayReduce && d > 2 && both_sides_have_pieces(board) &&
+        !in_check(board, side ^ 1)) {
+      d -= 1;
+      reduced = 1;
+    }
+    int16_t s;
+    if (reduced || fullWindow) {
+      s = child(board, map, side, d - 1, ply, q, alpha, beta, countStats, allowNull);
+    } else {
+      s = child(board, map, side, d - 1, ply, q, alpha, plus1(alpha), countStats, allowNull);
+      fullWindow = 0;
+      if (s > alpha) {
+        s = child(board, map, side, d - 1, ply, q, alpha, beta, countStats, allowNull);
+        fullWindow = 1;
+      }
+    }
+    // A reduced move that cuts is searched again at full depth first.
+    if (reduced && s >= beta) {
+      s = child(board, map, side, D - 1, ply, q, alpha, beta, countStats, allowNull);
+    }
+    undomove(board, map, q, side, 1, key);
+    if (s >= beta) {
+      SearchStats.beta_cuts += 1;
+      tt_store(key, q, s, TT_LOWER, int8_t(D + ply));
+      return s;
+    }
+    if (s > alpha) {
+      SearchStats.alpha_cuts += 1;
+      alpha = s;
+      best = q;
+      raised = 1;
+      fullWindow = 0;
+    }
+  }
+
+  // Step 11: a node in which a move raised alpha stores its best move.
+  if (raised) tt_store(key, best, alpha, TT_EXACT, int8_t(D + ply));
+  return alpha;
+}
