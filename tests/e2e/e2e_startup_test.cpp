@@ -42,6 +42,13 @@ TEST(E2eStartup, QuitAfterTheBanner) {
   EXPECT_EQ(s.out, Banner + "> ");
 }
 
+TEST(E2eStartup, InterruptSignalIsIgnored) {
+  TempDir dir;
+  auto s = run_engine(dir.path, "xboard\nquit\n", 60, ORVAST_BIN, true);
+  EXPECT_EQ(s.exit_code, 0);
+  EXPECT_EQ(s.out, Banner + "> feature done=0\n");
+}
+
 TEST(E2eStartup, EndOfInputEndsWithStatusZero) {
   TempDir dir;
   auto s = run_engine(dir.path, "");

@@ -47,8 +47,10 @@ struct Session {
 
 // Starts the engine in `dir`, writes `input` to it, closes its standard input,
 // and reads its output to the end. A run longer than `timeout_s` is killed.
+// With `interrupt_at_prompt`, the engine gets SIGINT once its first prompt
+// is out, before any input is written.
 inline Session run_engine(const std::string& dir, const std::string& input, int timeout_s = 120,
-                          const char* binary = ORVAST_BIN) {
+                          const char* binary = ORVAST_BIN, bool interrupt_at_prompt = false) {
   Session s;
   int to_child[2], from_child[2];
   if (pipe(to_child) != 0 || pipe(from_child) != 0) return s;
@@ -89,8 +91,12 @@ inline Session run_engine(const std::string& dir, const std::string& input, int 
       kill(pid, SIGKILL);
       break;
     }
+    if (interrupt_at_prompt && s.out.find("> ") != std::string::npos) {
+      kill(pid, SIGINT);
+      interrupt_at_prompt = false;
+    }
     pollfd fds[2] = {{from_child[0], POLLIN, 0}, {in_fd, POLLOUT, 0}};
-    int nfds = in_fd >= 0 ? 2 : 1;
+    int nfds = in_fd >= 0 && !interrupt_at_prompt ? 2 : 1;
     if (poll(fds, nfds, int(left < 1000 ? left : 1000)) < 0) continue;
     if (nfds == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t n = write(in_fd, input.data() + written, input.size() - written);
