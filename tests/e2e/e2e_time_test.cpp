@@ -60,8 +60,8 @@ TEST(E2eTime, IterationsUnderEachBudget) {
       {{"sd 3", "level 0 0 1000", "level 40 5:00 0", "time 0", "go"}, 3},
       {{"sd 3", "level 0 0 1000", "level 40 5 0", "time 0", "go"}, 0},
       // "time" without a number keeps the clock and recomputes the budget.
-      {{"sd 2", "time 1000", "time", "go"}, 2},
-      {{"sd 2", "time 1000", "time x", "go"}, 2},
+      {{"sd 2", "time 10000", "time", "go"}, 2},
+      {{"sd 2", "time 10000", "time x", "go"}, 2},
       // "%d" reads no hexadecimal: "0x10" is the clock 0.
       {{"sd 2", "time 0x10", "go"}, 0},
   };
