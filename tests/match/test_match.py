@@ -1,0 +1,302 @@
+#!/usr/bin/env python3
+"""Tests of tools/match: its readers of xboard's output, and whole matches
+under the real xboard with an engine that crashes, hangs, quits or plays an
+illegal move on purpose (tests/match/faulty_engine.py)."""
+
+import importlib.machinery
+import importlib.util
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+TOOL = os.path.join(REPO, "tools", "match")
+FAULTY = os.path.join(HERE, "faulty_engine.py")
+
+_loader = importlib.machinery.SourceFileLoader("match_tool", TOOL)
+_spec = importlib.util.spec_from_loader("match_tool", _loader)
+match = importlib.util.module_from_spec(_spec)
+_loader.exec_module(match)
+
+
+class TimeControl(unittest.TestCase):
+    def test_forms(self):
+        cases = [
+            ("40/1:00", ["-mps", "40", "-tc", "1:00"], 60, 0),
+            ("40/5", ["-mps", "40", "-tc", "5:00"], 300, 0),
+            ("1+1", ["-tc", "1:00", "-inc", "1"], 60 + 40, 1),
+            ("0:30+0.5", ["-tc", "0:30", "-inc", "0.5"], 30 + 20, 0.5),
+            ("0+2", ["-tc", "0:00", "-inc", "2"], 80, 2),
+        ]
+        for text, args, period, inc in cases:
+            with self.subTest(text):
+                tc = match.parse_tc(text)
+                self.assertEqual(tc["xboard"], args)
+                self.assertEqual(tc["period"], period)
+                self.assertEqual(tc["inc"], inc)
+
+    def test_rejected(self):
+        for text in ["40", "0/1:00", "40/0", "1:75+1", "0+0", "1+", "abc", "40/1:00+1"]:
+            with self.subTest(text):
+                self.assertIsNone(match.parse_tc(text))
+
+    def test_limits_outlast_the_clocks(self):
+        # 40/1:00 over 200 moves is five periods of 60 s for each side.
+        self.assertEqual(match.default_game_timeout(match.parse_tc("40/1:00")), 660)
+        self.assertEqual(match.default_game_timeout(match.parse_tc("1+1")), 2 * 260 + 60)
+        self.assertGreater(match.default_stall(match.parse_tc("40/0:20")), 20)
+
+
+class Termination(unittest.TestCase):
+    def test_xboard_texts(self):
+        # Texts xboard 4.9.1 writes as the reason of a game's end.
+        cases = [
+            ("Xboard adjudication: Checkmate", "mate"),
+            ("Black mates", "mate"),
+            ("White wins on time", "time"),
+            ("Black's flag fell", "time"),
+            ("Xboard: Forfeit due to invalid move: e1e3 (e1e3 via `0, `0) res=24", "illegal move"),
+            ('Illegal move "e2e5" from white machine', "illegal move"),
+            ("White resigns", "resign"),
+            ("Xboard adjudication: Insufficient mating material", "draw rule"),
+            ("Xboard adjudication: 50-move rule", "draw rule"),
+            ("Xboard adjudication: repetition draw", "draw rule"),
+            ("Draw claim: 3-fold repetition", "draw rule"),
+            ("Xboard adjudication: Stalemate", "draw rule"),
+            ("False draw claim: 'Draw by repetition'", "false claim"),
+            ("Error writing to first chess program", "crash/disconnect"),
+            ("Error: first chess program (orvast) exited unexpectedly", "crash/disconnect"),
+            ("Xboard adjudication: long game", "adjudication"),
+            ("something new", "other"),
+        ]
+        for text, category in cases:
+            with self.subTest(text):
+                self.assertEqual(match.classify(text), category)
+
+    def test_engine_ends(self):
+        def rec(code=0, sig=None, forwarded=()):
+            return {"code": code, "signal": sig, "forwarded": list(forwarded)}
+
+        cases = [
+            (rec(0), True, None),
+            (rec(sig="SIGTERM", forwarded=["SIGINT", "SIGTERM"]), True, None),
+            (rec(sig="SIGKILL", forwarded=["SIGTERM", "SIGKILL"]), True, None),
+            (rec(0, forwarded=["SIGTERM"]), False, None),
+            (rec(sig="SIGSEGV", forwarded=["SIGINT"]), True, "killed by SIGSEGV"),
+            (rec(sig="SIGINT", forwarded=["SIGINT"]), False,
+             "killed by SIGINT from the front end"),
+            (rec(1), True, "exit status 1"),
+            (rec(0, forwarded=["SIGINT"]), False, "exited (status 0) in mid-match, without quit"),
+        ]
+        for r, quit_sent, fault in cases:
+            with self.subTest(r=r, quit_sent=quit_sent):
+                self.assertEqual(match.judge_exit(r, quit_sent), fault)
+
+
+PGN = """[Event "Computer Chess Game"]
+[Round "1"]
+[White "Orvast 0171"]
+[Black "Fairy-Max 5.0b"]
+[Result "0-1"]
+
+1. e4 {+0.30/9 0.2} e5 $1 2. Nf3 (2. f4 exf4) Nc6 {+0.1/7} 3. Bb5 {book}
+a6 4... Nf6 {Black wins on time} 0-1
+
+[Event "Computer Chess Game"]
+[Round "2"]
+[White "Fairy-Max 5.0b"]
+[Black "Orvast 0171"]
+[Result "1/2-1/2"]
+
+1. d4 d5 {Xboard adjudication: repetition draw} 1/2-1/2
+"""
+
+
+class Pgn(unittest.TestCase):
+    def test_games_moves_and_last_comment(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "g.pgn")
+            with open(path, "w") as f:
+                f.write(PGN)
+            games = match.read_pgn(path)
+        self.assertEqual(len(games), 2)
+        self.assertEqual(games[0]["moves"], ["e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Nf6"])
+        self.assertEqual(games[0]["headers"]["Result"], "0-1")
+        self.assertEqual(games[0]["end"], "Black wins on time")
+        self.assertEqual(games[1]["moves"], ["d4", "d5"])
+        self.assertEqual(match.read_pgn(os.path.join(REPO, "no-such.pgn")), [])
+
+
+# Two games as xboard 4.9.1 logs them (trimmed): the engine under test is the
+# first program; in game 2 it plays Black. Sends of one command in two writes
+# ("usermove " then the move) share one line.
+DEBUG_LOG = """StartChildProcess (dir="/x/engine") /x/orvast
+10 >first : xboard
+protover 2
+12 <first : feature myname="Orvast 0171"
+12 <first : feature done=1
+20 >first : new
+random
+20 >first : force
+New game (1): Orvast 0171-Fairy-Max 5.0b (w)
+410 >first : computer
+410 >second: 410 >first : black
+410 >first : white
+410 >first : go
+415 <first : # Bookmove:move e2e4
+415 <first : move e2e4
+420 >second: e2e4
+900 <second: move e7e5
+900 >first : usermove 900 >first : e7e5
+1500 <first : move g1f3
+1600 <second: move d8h4
+1601 >first : usermove 1601 >first : d8h4
+GameEnds(27, Xboard adjudication: Checkmate, 4)
+1602 >first : result 0-1 {Xboard adjudication: Checkmate}
+1602 >first : force
+GameEnds(0, (null), 2)
+1700 >first : new
+random
+1700 >first : force
+New game (2): Orvast 0171-Fairy-Max 5.0b (b)
+2700 >second: go
+2800 <second: move d2d4
+2800 >first : time 2000
+2800 >first : usermove 2800 >first : d2d4
+2800 >first : black
+2800 >first : go
+GameEnds(26, Black wins on time, 4)
+5000 >first : result 1-0 {Black wins on time}
+GameEnds(26, Black wins on time, 2)
+5001 >first : quit
+5001 >second: quit
+"""
+
+
+class DebugLog(unittest.TestCase):
+    def watch(self, text):
+        d = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, d)
+        path = os.path.join(d, "debug.log")
+        self.now = 100.0
+        w = match.LogWatcher(path, {"first": "engine", "second": "peer"}, 1,
+                             clock=lambda: self.now)
+        with open(path, "w") as f:
+            f.write(text)
+        return w
+
+    def test_two_games(self):
+        w = self.watch(DEBUG_LOG)
+        w.poll()
+        w.finish_current()
+        self.assertEqual(len(w.games), 2)
+        g1, g2 = w.games
+        self.assertEqual((g1.number, g1.white, g1.black), (1, "engine", "peer"))
+        self.assertEqual((g1.result, g1.category, g1.loser), ("0-1", "mate", None))
+        self.assertEqual(g1.plies, 4)  # the mating move came from the peer's side
+        self.assertEqual(g1.book, 1)
+        self.assertAlmostEqual(g1.seconds, (1602 - 410) / 1000.0)
+        self.assertEqual(g1.names, ("Orvast 0171", "Fairy-Max 5.0b"))
+        self.assertEqual((g2.white, g2.black), ("peer", "engine"))
+        self.assertEqual((g2.result, g2.category), ("1-0", "time"))
+        self.assertEqual(w.roles["first"].myname, "Orvast 0171")
+        self.assertEqual(w.roles["first"].quit_ms, 5001)
+
+    def test_owed_replies(self):
+        lines = DEBUG_LOG.splitlines(keepends=True)
+        cut = next(i for i, line in enumerate(lines) if line.startswith("1601 "))
+        w = self.watch("".join(lines[: cut + 1]))
+        w.poll()
+        # Sent the mating move, the engine owes a reply ...
+        self.assertEqual(w.roles["first"].owing, 100.0)
+        self.assertIsNone(w.roles["second"].owing)
+        # ... which it never has to give once the game is over by mate.
+        with open(w.path, "a") as f:
+            f.writelines(lines[cut + 1: cut + 3])
+        w.poll()
+        self.assertIsNone(w.roles["first"].owing)
+
+    def test_time_loss_keeps_the_debt(self):
+        # An engine that lost on time while thinking still owes its move: if
+        # it never sends one, it is hung, not merely slow.
+        lines = DEBUG_LOG.splitlines(keepends=True)
+        cut = next(i for i, line in enumerate(lines) if line.startswith("5000 "))
+        w = self.watch("".join(lines[: cut + 1]))
+        w.poll()
+        self.assertIsNotNone(w.roles["first"].owing)
+        self.assertIsNone(w.roles["second"].owing)
+
+
+def xboard_available():
+    return (shutil.which("xboard", path="/usr/games:" + os.environ.get("PATH", ""))
+            and shutil.which("Xvfb") and os.path.exists("/usr/games/fairymax")
+            and os.path.exists("/usr/games/phalanx"))
+
+
+@unittest.skipUnless(xboard_available(), "needs xboard, Xvfb, fairymax and phalanx")
+class RealMatches(unittest.TestCase):
+    def run_match(self, engine, *args):
+        out = tempfile.mkdtemp(prefix="match-test-")
+        self.addCleanup(shutil.rmtree, out, True)
+        proc = subprocess.run(
+            [sys.executable, TOOL, "-q", "--engine", engine, "--peer", "phalanx", "--out", out]
+            + list(args), capture_output=True, text=True, timeout=240)
+        return proc, out
+
+    def test_clean_match_with_book_in_engine_directory(self):
+        with tempfile.NamedTemporaryFile(suffix=".bin") as book:
+            book.write(b"\0" * 16)
+            book.flush()
+            proc, out = self.run_match("fairymax", "--games", "1", "--tc", "0:05+0",
+                                       "--book", book.name)
+        self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
+        self.assertRegex(proc.stdout, r"\n1 +Fairy-Max 5.0b +Phalanx XXV +(1-0|0-1|1/2-1/2) ")
+        self.assertRegex(proc.stdout, r"Score of Fairy-Max 5.0b vs Phalanx XXV: W \d, D \d, L \d")
+        self.assertEqual(len(match.read_pgn(os.path.join(out, "games.pgn"))), 1)
+        with open(os.path.join(out, "engine-status.jsonl")) as f:
+            start = json.loads(f.readline())
+        self.assertEqual(start["cwd"], os.path.join(out, "engine"))
+        self.assertTrue(os.path.isfile(os.path.join(start["cwd"], "book.bin")))
+        with open(os.path.join(out, "xboard-debug.log")) as f:
+            self.assertIn(">first : quit", f.read())
+
+    def test_faults_of_the_engine(self):
+        cases = [
+            ("crash", [], "crash/disconnect", "killed by SIGSEGV"),
+            ("exit", [], "crash/disconnect", "without quit"),
+            ("illegal", [], "illegal move", "invalid move: e1e3"),
+            ("hang", ["--stall", "4"], "hang", "no reply for"),
+        ]
+        for mode, extra, category, detail in cases:
+            with self.subTest(mode):
+                engine = "%s %s 1 /usr/games/fairymax" % (FAULTY, mode)
+                proc, out = self.run_match(engine, "--games", "2", "--tc", "0:10+0", *extra)
+                self.assertEqual(proc.returncode, 1, proc.stdout + proc.stderr)
+                rows = [line for line in proc.stdout.splitlines() if line[:2] in ("1 ", "2 ")]
+                self.assertEqual(len(rows), 2, proc.stdout)
+                # Game 1: the engine is White and loses by its fault.
+                self.assertRegex(rows[0], r"^1 +Fairy-Max 5.0b +Phalanx XXV +0-1 +L ")
+                self.assertIn("%s (" % category, rows[0])
+                self.assertIn(detail, rows[0])
+                self.assertIn("FAIL: game 1: ", proc.stdout)
+                # Game 2 is still played, by a fresh engine after a crash or hang.
+                self.assertRegex(rows[1], r"^2 +Phalanx XXV +Fairy-Max 5.0b ")
+
+    def test_crash_of_the_peer_is_reported_but_does_not_fail(self):
+        out = tempfile.mkdtemp(prefix="match-test-")
+        self.addCleanup(shutil.rmtree, out, True)
+        proc = subprocess.run(
+            [sys.executable, TOOL, "-q", "--engine", "phalanx", "--out", out, "--games", "1",
+             "--tc", "0:10+0", "--peer", "%s crash 1 /usr/games/fairymax" % FAULTY],
+            capture_output=True, text=True, timeout=240)
+        self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
+        self.assertRegex(proc.stdout, r"\n1 +Phalanx XXV +Fairy-Max 5.0b +1-0 +W .*crash/disconnect")
+
+
+if __name__ == "__main__":
+    unittest.main()
