@@ -1,0 +1,79 @@
+// bench: fixed-depth searches of the six positions of the built-in test suite,
+// reporting nodes, CPU seconds and nodes per second for each and in total.
+//
+//   bench [depth]      (default depth 9)
+//
+// The engine's thinking output is discarded; the statistics lines still go to
+// "orvast.dbg" in the working directory, as after every search.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/attacks.h"
+#include "driver/driver.h"
+#include "search/search.h"
+
+namespace {
+
+const char* const Positions[6] = {
+    "setboard 1k1r4/pp1b1R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b ---- - 0 1",
+    "setboard 3r1k2/4npp1/1ppr3p/p6P/P2PPPP1/1NR5/5K2/2R5 w ---- - 0 1",
+    "setboard 2q1rr1k/3bbnnp/p2p1pp1/2pPp3/PpP1P1P1/1P2BNNP/2BQ1PRK/7R b ---- - 0 1",
+    "setboard rnbqkb1r/p3pppp/1p6/2ppP3/3N4/2P5/PPP1QPPP/R1B1KB1R w KQkq - 0 1",
+    "setboard r1b2rk1/2q1b1pp/p2ppn2/1p6/3QP3/1BN1B3/PPP3PP/R4RK1 w ---- - 0 1",
+    "setboard 2r3k1/pppR1pp1/4p3/4P1P1/5P2/1P4K1/P1P5/8 w ---- - 0 1",
+};
+
+double per_second(double count, double seconds) { return seconds > 0 ? count / seconds : 0; }
+
+} // namespace
+
+int main(int argc, char** argv) {
+  int depth = 9;
+  if (argc > 1) depth = std::atoi(argv[1]);
+  if (depth < 1) depth = 1;
+
+  init_tables();
+  init_leaper_tables();
+  time_budget = 1000000;
+
+  const int quiet = open("/dev/null", O_WRONLY);
+  const int console = dup(STDOUT_FILENO);
+  FILE* report = fdopen(console, "w");
+  if (quiet < 0 || console < 0 || report == nullptr) return 1;
+
+  std::fprintf(report, "bench: depth %d, %d-bit build\n", depth, int(sizeof(void*) * 8));
+  std::fprintf(report, "%-4s %12s %10s %12s  %s\n", "pos", "nodes", "cpu s", "nodes/s", "move");
+  uint64_t totalNodes = 0;
+  double totalSeconds = 0;
+  for (int i = 0; i < 6; ++i) {
+    tt_allocate(memory_mb);
+    Board board{};
+    PieceMap map{};
+    int side = WHITE;
+    set_position(Positions[i], board, map, side);
+    game_ply = 0;
+    record_history(0, board.hash);
+
+    std::fflush(stdout);
+    dup2(quiet, STDOUT_FILENO);
+    const Move m = rootsearch(board, map, side, depth, NO_MOVE);
+    std::fflush(stdout);
+    dup2(console, STDOUT_FILENO);
+
+    char text[8];
+    std::fprintf(report, "%-4d %12lu %10.3f %12.0f  %s\n", i + 1, SearchStats.nodes,
+                 SearchStats.seconds, per_second(double(SearchStats.nodes), SearchStats.seconds),
+                 move_text(m, text));
+    std::fflush(report);
+    totalNodes += SearchStats.nodes;
+    totalSeconds += SearchStats.seconds;
+  }
+  std::fprintf(report, "%-4s %12llu %10.3f %12.0f\n", "all", (unsigned long long)totalNodes,
+               totalSeconds, per_second(double(totalNodes), totalSeconds));
+  std::fclose(report);
+  close(quiet);
+  return 0;
+}
