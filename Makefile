@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-x64 test-x86 test-asan clean format
+.PHONY: all build run test test-x64 test-x86 test-asan smoke-match clean format
 
 all: build
 
@@ -35,6 +35,13 @@ test-asan: build/asan/Makefile
 
 # Everything: both deliverables and the sanitizer build, all their tests.
 test: test-x64 test-x86 test-asan
+
+# Real games under xboard (headless) against fairymax, one of them with
+# Debian's gnuchess book as book.bin; fails on an illegal move, crash or hang.
+SMOKE_ENGINE ?= build/x64/orvast
+smoke-match: build/x64/Makefile
+	cmake --build build/x64 -j $(JOBS) --target orvast
+	bash tools/match_smoke.sh $(SMOKE_ENGINE)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Smoke match: Orvast plays real games under xboard (headless) against
+# fairymax: one game with each colour, and one game with Debian's gnuchess
+# book as its book.bin. Fails on an illegal move, a crash or a hang by the
+# engine (a loss on time alone does not fail), or when the book game shows no
+# book move. The match tool's own tests run first.
+#
+#   tools/match_smoke.sh [ENGINE]      ENGINE defaults to build/x64/orvast
+#   SMOKE_TC=40/0:15 (time control), SMOKE_OUT=DIR (keep the logs there)
+set -u
+cd "$(dirname "$0")/.."
+ENGINE=${1:-build/x64/orvast}
+TC=${SMOKE_TC:-40/0:15}
+OUT=${SMOKE_OUT:-$(mktemp -d /tmp/orvast-smoke.XXXXXX)}
+mkdir -p "$OUT"
+passed=0
+failed=0
+check() { # NAME STATUS
+  if [ "$2" -eq 0 ]; then
+    echo "smoke-match: ok   $1"
+    passed=$((passed + 1))
+  else
+    echo "smoke-match: FAIL $1"
+    failed=$((failed + 1))
+  fi
+}
+
+if [ ! -x "$ENGINE" ]; then
+  echo "smoke-match: no engine at $ENGINE (build it first)" >&2
+  exit 2
+fi
+BOOK=$(dpkg -L gnuchess-book 2>/dev/null | grep '/book\.bin$' | head -n 1)
+if [ -z "$BOOK" ] || [ ! -f "$BOOK" ]; then
+  echo "smoke-match: Debian's gnuchess-book is not installed" >&2
+  exit 2
+fi
+echo "smoke-match: engine $ENGINE, time control $TC, logs in $OUT"
+
+python3 tests/match/test_match.py > "$OUT/match-tool-tests.txt" 2>&1
+status=$?
+tail -n 3 "$OUT/match-tool-tests.txt"
+check "match tool tests" $status
+
+# The pair of games and the book game run side by side.
+tools/match -q --engine "$ENGINE" --peer fairymax --games 2 --tc "$TC" --game-timeout 150 \
+  --out "$OUT/colours" > "$OUT/colours.txt" 2>&1 &
+colours=$!
+tools/match -q --engine "$ENGINE" --peer fairymax --games 1 --tc "$TC" --game-timeout 150 \
+  --book "$BOOK" --out "$OUT/book" > "$OUT/book.txt" 2>&1 &
+book=$!
+wait $colours
+colours_status=$?
+wait $book
+book_status=$?
+cat "$OUT/colours.txt" "$OUT/book.txt"
+check "two games against fairymax, one per colour" $colours_status
+check "one game with the gnuchess book" $book_status
+grep -q '<first : # Bookmove:\|<second: # Bookmove:' "$OUT/book/xboard-debug.log" 2>/dev/null
+check "book moves played from book.bin" $?
+grep -h '# Bookmove:' "$OUT/book/xboard-debug.log" 2>/dev/null | head -n 3
+
+echo "smoke-match: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
