@@ -46,9 +46,12 @@ Move parse_move(const char* text, const PieceMap& map, int side) {
   int to = square_at(text + 2);
   int piece = kind_on(map, from);
   int capsq = to;
+  // En passant: the victim stands behind the empty landing square. Text that
+  // lands on the board's edge behind the mover has no such square on the
+  // board and captures nothing.
   if (piece == PAWN && map[to] == uint64_t(EMPTY)) {
-    if (side == WHITE && to - from != 8 && rank_of(from) == 4) capsq = to - 8;
-    if (side == BLACK && from - to != 8 && rank_of(from) == 3) capsq = to + 8;
+    if (side == WHITE && to - from != 8 && rank_of(from) == 4 && to >= 8) capsq = to - 8;
+    if (side == BLACK && from - to != 8 && rank_of(from) == 3 && to < 56) capsq = to + 8;
   }
   int captured = kind_on(map, capsq);
   int newpiece = promotion_kind(text[4]);
