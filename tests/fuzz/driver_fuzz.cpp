@@ -1,0 +1,119 @@
+// Fuzz target: arbitrary command streams through the engine's command table,
+// in process. Each input is one session: it starts from the state the engine
+// has right after start-up and is cut into lines exactly as the engine's
+// reader cuts standard input (pieces of at most 255 characters, each ending
+// at its newline). After every "new" and "setboard" the game must be clean,
+// and after the whole input one more "new" must give the start position back.
+//
+// Three things are bent so that a run stays fast and deterministic:
+// - "test" (six depth-9 searches, then the end of the process) is skipped;
+// - "memory" values outside 1..2 MB are folded into that range, so that no
+//   input allocates and clears gigabytes;
+// - after every line the depth limit is held at 2 or less and a positive time
+//   budget is replaced by one so large that the depth limit alone decides
+//   (a wall-clock budget would make the run depend on the machine's speed).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "book/book.h"
+#include "driver/driver.h"
+#include "fuzz_support.h"
+#include "search/search.h"
+
+namespace {
+
+const char StartLine[] = "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+constexpr int FUZZ_MAX_DEPTH = 2;
+constexpr int FUZZ_MAX_MEMORY = 2;
+
+Board StartBoard;
+PieceMap StartMap;
+
+void reset_session() {
+  init_game_state();
+  memory_mb = 1;
+  tt_allocate(memory_mb);
+}
+
+// The command word of a line, as the command loop reads it ("" for none).
+void command_word(const char* line, char* word) {
+  if (sscanf(line, "%255s", word) != 1) word[0] = '\0';
+}
+
+// Returns 0 when the line is not to be run at all.
+int prepare_line(char* line, const char* word) {
+  if (strcmp(word, "test") == 0) return 0;
+  if (strcmp(word, "memory") == 0) {
+    int mb;
+    if (sscanf(line, "memory %i", &mb) == 1 && (mb < 1 || mb > FUZZ_MAX_MEMORY)) {
+      snprintf(line, COMMAND_LINE_SIZE, "memory %u\n", 1 + unsigned(mb) % FUZZ_MAX_MEMORY);
+    }
+  }
+  return 1;
+}
+
+void bound_search() {
+  if (max_depth > FUZZ_MAX_DEPTH) max_depth = FUZZ_MAX_DEPTH;
+  if (time_budget > 0) time_budget = 1000000;
+}
+
+void check_game_start(const char* word) {
+  if (game_ply != 0 || last_move != NO_MOVE || force_mode || reply_guard)
+    fuzz::fail("new/setboard left game counters or modes set");
+  if (!fuzz::consistent_setup(GameBoard, GameMap, side_to_move))
+    fuzz::fail("new/setboard built an inconsistent board");
+  if (strcmp(word, "new") == 0) {
+    if (side_to_move != WHITE || memcmp(&GameBoard, &StartBoard, sizeof GameBoard) != 0 ||
+        memcmp(GameMap, StartMap, sizeof GameMap) != 0)
+      fuzz::fail("new did not set the start position");
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::enter_private_directory("orvast-driver-fuzz");
+  fuzz::init_tables_once();
+  reset_session();
+  // A small book with the start position and a few replies, so that book
+  // moves are played as well as searched ones.
+  book_reopen_for_test(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
+  if (book_file() == nullptr) fuzz::fail("fuzz book missing");
+  int side = WHITE;
+  set_position(StartLine, StartBoard, StartMap, side);
+  fuzz::silence_stdout();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  reset_session();
+  char line[COMMAND_LINE_SIZE];
+  char word[COMMAND_LINE_SIZE];
+  size_t pos = 0;
+  while (pos < size) {
+    // The reader: through the newline, at most COMMAND_LINE_SIZE - 1 bytes
+    // (a NUL byte ends the text the command loop sees, as it would).
+    size_t n = 0;
+    while (pos < size && n < size_t(COMMAND_LINE_SIZE - 1)) {
+      const char c = char(data[pos++]);
+      line[n++] = c;
+      if (c == '\n') break;
+    }
+    line[n] = '\0';
+
+    command_word(line, word);
+    if (!prepare_line(line, word)) continue;
+    const int end = dispatch_line(line);
+    if (strcmp(word, "new") == 0 || strcmp(word, "setboard") == 0) check_game_start(word);
+    if (end) break; // "quit": the session is over
+    bound_search();
+  }
+
+  // Whatever came before, "new" gives a clean game again.
+  dispatch_line("new\n");
+  check_game_start("new");
+  return 0;
+}

@@ -1,0 +1,77 @@
+#!/bin/sh
+# Runs the engine's fuzz targets (driver_fuzz, book_fuzz) of a fuzz build tree
+# side by side for a bounded time and fails on any finding.
+#
+#   tests/fuzz/run.sh BUILD_DIR SECONDS [WORKERS]
+#
+# SECONDS is the wall time of each target (they run at the same time);
+# WORKERS is the number of parallel fuzzing processes of the driver target
+# (default: half the cores). Each target starts from the committed seeds in
+# tests/fuzz/corpus/NAME and from what earlier runs found, kept in
+# BUILD_DIR/fuzz-corpus/NAME. A crash, sanitizer report, broken invariant,
+# timeout (an input running longer than 10 s) or out-of-memory is a finding:
+# the input is saved as BUILD_DIR/fuzz-artifacts/NAME-*, the log as
+# BUILD_DIR/fuzz-logs/NAME.log, and the script exits with status 1.
+#
+# Replay one saved input with its output shown:
+#   ORVAST_FUZZ_VERBOSE=1 BUILD_DIR/driver_fuzz BUILD_DIR/fuzz-artifacts/driver-crash-...
+set -u
+
+if [ $# -lt 2 ]; then
+  echo "usage: $0 BUILD_DIR SECONDS [WORKERS]" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd) || exit 2
+seconds=$2
+cores=$(nproc 2>/dev/null || echo 2)
+workers=${3:-$(( cores / 2 > 1 ? cores / 2 : 1 ))}
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+
+# The targets change into a private directory at start-up: every path handed
+# to them must be absolute.
+mkdir -p "$build/fuzz-corpus/driver" "$build/fuzz-corpus/book" \
+  "$build/fuzz-artifacts" "$build/fuzz-logs"
+
+run_target() {
+  name=$1
+  jobs=$2
+  fork=""
+  if [ "$jobs" -gt 1 ]; then fork="-fork=$jobs"; fi
+  # shellcheck disable=SC2086
+  "$build/${name}_fuzz" $fork -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$name-" \
+    "$build/fuzz-corpus/$name" "$source_dir/tests/fuzz/corpus/$name" \
+    >"$build/fuzz-logs/$name.log" 2>&1
+}
+
+for name in driver book; do
+  if [ ! -x "$build/${name}_fuzz" ]; then
+    echo "fuzz: $build/${name}_fuzz is missing (configure with -DORVAST_FUZZ=ON)" >&2
+    exit 2
+  fi
+done
+
+run_target driver "$workers" &
+driver_pid=$!
+run_target book 1 &
+book_pid=$!
+wait $driver_pid
+driver_status=$?
+wait $book_pid
+book_status=$?
+
+status=0
+for name in driver book; do
+  eval "code=\$${name}_status"
+  log="$build/fuzz-logs/$name.log"
+  # The last progress line carries the execution count and the coverage.
+  last=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
+  if [ "$code" -eq 0 ]; then
+    echo "fuzz $name: ok after ${seconds}s: $last"
+  else
+    echo "fuzz $name: FINDING (exit $code), log $log" >&2
+    grep -E 'ERROR|SUMMARY|invariant|Test unit written|artifact' "$log" | head -n 20 >&2
+    status=1
+  fi
+done
+exit $status
