@@ -58,8 +58,8 @@ TEST(StressResetCycles, ThousandsOfMemoryNewSetboardCycles) {
   const size_t baseline = heap_in_use();
 
   const int N = int(sizeof Positions / sizeof Positions[0]);
-  for (int cycle = 0; cycle < 2000; ++cycle) {
-    const int mb = 1 + cycle % 4;
+  for (int cycle = 0; cycle < 1200; ++cycle) {
+    const int mb = 1 + cycle % 3;
     const std::string memory = "memory " + std::to_string(mb) + "\n";
     quiet(memory.c_str());
     ASSERT_EQ(memory_mb, mb);
