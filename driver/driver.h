@@ -28,8 +28,11 @@ extern int last_score;
 extern int max_depth;
 extern int memory_mb;
 extern int time_budget; // milliseconds
-extern int time_left;   // centiseconds
-extern int increment;   // seconds
+// Hard limit of one search in milliseconds, from the reported clock; -1 when
+// no clock has been reported (no limit).
+extern int time_limit;
+extern int time_left; // centiseconds
+extern int increment; // seconds
 
 // Position text. set_position reads a "setboard <FEN>" line into the given
 // board, map and side without printing or recording anything; setboard sets
@@ -80,3 +83,4 @@ void command_result(const char* line);
 // (centiseconds) plus the whole increment (seconds), in wrapping 32-bit
 // arithmetic.
 int time_budget_for(int clock_centiseconds, int increment_seconds);
+int time_limit_for(int clock_centiseconds, int budget_ms);

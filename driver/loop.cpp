@@ -54,6 +54,7 @@ void init_game_state() {
   max_depth = 96;
   memory_mb = 64;
   time_budget = 0;
+  time_limit = -1;
   time_left = 0;
   increment = 0;
 }

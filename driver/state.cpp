@@ -15,6 +15,7 @@ int last_score = 0;
 int max_depth = 96;
 int memory_mb = 64;
 int time_budget = 0;
+int time_limit = -1;
 int time_left = 0;
 int increment = 0;
 

@@ -38,6 +38,7 @@ const TestPosition TestPositions[6] = {
 void run_test_suite() {
   max_depth = 9;
   time_budget = 1000000;
+  time_limit = -1; // the test positions run without a hard stop
   int found = 0;
   double total_seconds = 0;
   // Summed as the counter is wide: 64 bits on x86-64, 32 (wrapping) on x86.

@@ -15,9 +15,23 @@ int time_budget_for(int clock_centiseconds, int increment_seconds) {
   return int(int32_t(seconds_share + increment_ms));
 }
 
+int time_limit_for(int clock_centiseconds, int budget_ms) {
+  // A search may run on past its budget only while an iteration finishes;
+  // this caps it at five budgets and never more than a quarter of the clock
+  // left, less 50 ms for the pipes and the front end's own bookkeeping, so
+  // that the engine neither loses on time nor stops answering.
+  const int64_t quarter = int64_t(clock_centiseconds) * 10 / 4 - 50;
+  const int64_t budgets = int64_t(budget_ms) * 5;
+  int64_t limit = quarter < budgets ? quarter : budgets;
+  if (limit < 0) limit = 0;
+  if (limit > INT32_MAX) limit = INT32_MAX;
+  return int(limit);
+}
+
 void command_time(const char* line) {
   sscanf(line, "time %d", &time_left);
   time_budget = time_budget_for(time_left, increment);
+  time_limit = time_limit_for(time_left, time_budget);
 }
 
 void command_otim(const char* line) {

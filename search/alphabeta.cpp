@@ -7,11 +7,12 @@
 // All score arithmetic wraps modulo 2^16: every sum or negation of scores is
 // turned back into an int16_t before it is compared or passed on.
 //
-// There is no time check inside the search: a call always runs to its end and
-// time is only read between iterations at the root. A hard stop would be
-// tested at the top of a node (before step 1) and after every child returns,
-// which is why each move loop below searches, undoes and only then judges
-// the score.
+// The iteration deadline is only read between iterations at the root. Inside
+// the tree there is one safety limit, the hard stop (search_stopped): it is
+// tested at the top of every node and after every child returns, so that a
+// stopped search unwinds at once. Each move loop below searches, undoes and
+// only then judges the score; a stopped node returns 0 without judging and
+// without storing anything in the table.
 #include "board/attacks.h"
 #include "board/check.h"
 #include "board/hash.h"
@@ -81,6 +82,8 @@ int tt_move_fits(const Board& board, const PieceMap& map, int side, Move m) {
 
 int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Move lastMove,
                   int16_t alpha, int16_t beta, int countStats, int allowNull) {
+  // Step 0: the hard stop. Nothing is recorded or stored once it has fired.
+  if (search_stopped()) return 0;
   const HashKey key = board.hash;
 
   // Step 1: record the position and detect repetition. Only entries at an even
@@ -149,9 +152,11 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
     const int16_t s = neg(alphabeta(board, map, side ^ 1, nullDepth, ply + 1, NO_MOVE, neg(beta),
                                     plus1(neg(beta)), countStats, 1));
     board.hash ^= Random64[RANDOM_TURN];
+    if (SearchStop.aborted) return 0;
     if (s >= beta) {
       const int16_t v =
           alphabeta(board, map, side, D > 7 ? D - 6 : 1, ply, lastMove, alpha, beta, countStats, 0);
+      if (SearchStop.aborted) return 0;
       if (v >= beta) return v;
     }
   }
@@ -170,6 +175,7 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
       domove(board, map, m, side, 1, lastMove);
       const int16_t s = child(board, map, side, D - 4, ply, m, a, beta, 0, 1);
       undomove(board, map, m, side, 1, key);
+      if (SearchStop.aborted) return 0;
       if (s >= beta) {
         first = m;
         break;
@@ -191,6 +197,7 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
     const int16_t s =
         child(board, map, side, D - 1, ply, first, alpha, beta, countStats, allowNull);
     undomove(board, map, first, side, 1, key);
+    if (SearchStop.aborted) return 0;
     if (s >= beta) {
       SearchStats.beta_cuts += 1;
       tt_store(key, first, s, TT_LOWER, int8_t(D + ply));
@@ -226,6 +233,7 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
       }
     }
     undomove(board, map, c, side, 1, key);
+    if (SearchStop.aborted) return 0;
     if (s >= beta) {
       SearchStats.beta_cuts += 1;
       tt_store(key, c, s, TT_LOWER, int8_t(D + ply));
@@ -275,6 +283,7 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
       s = child(board, map, side, D - 1, ply, q, alpha, beta, countStats, allowNull);
     }
     undomove(board, map, q, side, 1, key);
+    if (SearchStop.aborted) return 0;
     if (s >= beta) {
       SearchStats.beta_cuts += 1;
       tt_store(key, q, s, TT_LOWER, int8_t(D + ply));

@@ -8,6 +8,15 @@
 #include "search/search.h"
 
 SearchStatistics SearchStats;
+SearchStopState SearchStop = {0, 0, 0, 0};
+
+int search_poll_limits() {
+  if (SearchStop.stop_at_ms != 0 && now_ms() >= SearchStop.stop_at_ms) SearchStop.aborted = 1;
+  if (SearchStop.node_limit != 0 && SearchStop.visited >= SearchStop.node_limit) {
+    SearchStop.aborted = 1;
+  }
+  return SearchStop.aborted;
+}
 
 int64_t now_ms() {
   struct timeval tv;

@@ -8,6 +8,9 @@
 
 int16_t qsearch(Board& board, PieceMap& map, int side, int depth, int ply, Move lastMove,
                 int16_t alpha, int16_t beta, int countStats) {
+  // The hard stop: a stopped search unwinds at once.
+  if (search_stopped()) return 0;
+
   // Step 1: count the node (internal iterative deepening searches uncounted).
   if (countStats) SearchStats.nodes += 1;
   const HashKey savedKey = board.hash;
@@ -39,6 +42,7 @@ int16_t qsearch(Board& board, PieceMap& map, int side, int depth, int ply, Move 
     const int16_t s = int16_t(-qsearch(board, map, side ^ 1, depth - 1, ply + 1, c, int16_t(-beta),
                                        int16_t(-alpha), countStats));
     undomove(board, map, c, side, 1, savedKey);
+    if (SearchStop.aborted) return 0;
     if (s >= beta) {
       SearchStats.beta_cuts += 1;
       return s;

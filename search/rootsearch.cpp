@@ -59,6 +59,11 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
   SearchStats.debug2 = 0;
   SearchStats.start_clock = clock();
   SearchStats.deadline = now_ms() + time_budget;
+  // The hard stop, when the front end has reported the clock: no search runs
+  // past the share of it that the driver allows.
+  SearchStop.aborted = 0;
+  SearchStop.visited = 0;
+  SearchStop.stop_at_ms = time_limit >= 0 ? now_ms() + time_limit : 0;
 
   // Step 2: the root's own history entry.
   record_history(game_ply, board.hash);
@@ -93,6 +98,9 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
 
   // Step 7.
   int16_t bestscore = -32000;
+  // What the last completed iteration found; a stopped iteration is dropped.
+  Move doneBest = best;
+  int16_t doneScore = bestscore;
   if (maxDepth > 0) {
     // Step 8: iterations 1, 2, 3, ... while the deadline has not passed. This
     // is the only time test of the search: an iteration that has begun always
@@ -107,6 +115,7 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
       int16_t s =
           neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, best, -32000, 32000, 1, 1));
       undomove(board, map, best, side, 1, rootKey);
+      if (SearchStop.aborted) break;
       if (s >= -31999) {
         bestscore = s;
         pending = 0;
@@ -127,7 +136,7 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
         } else {
           s = neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, m, int16_t(-bestscore - 1),
                             neg(bestscore), 1, 1));
-          if (s > bestscore) {
+          if (s > bestscore && !SearchStop.aborted) {
             print_line(i, bestscore, m);
             pending = 1;
             s = neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, m, -32000, neg(bestscore),
@@ -135,6 +144,7 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
           }
         }
         undomove(board, map, m, side, 1, rootKey);
+        if (SearchStop.aborted) break;
         list[k] = with_order(list[k], s);
         if (s > bestscore) {
           bestscore = s;
@@ -145,13 +155,19 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
 
       // Steps 8.4-8.6: re-sort by the new scores (the first move keeps its
       // old order value), report the iteration, stop at the depth limit.
+      if (SearchStop.aborted) break;
       sort_moves(list, n);
       print_line(i, bestscore, best);
+      doneBest = best;
+      doneScore = bestscore;
       if (i >= maxDepth) break; // i + 1 > maxDepth, without overflow
     }
   }
 
-  // Step 9: statistics line, final score and the move.
+  // Step 9: statistics line, final score and the move. After a hard stop
+  // these are the last completed iteration's.
+  best = doneBest;
+  bestscore = doneScore;
   SearchStats.seconds = cpu_seconds_since(SearchStats.start_clock);
   write_statistics();
   std::fflush(stdout);

@@ -65,6 +65,37 @@ int64_t now_ms();
 double cpu_seconds_since(clock_t start);
 
 // ---------------------------------------------------------------------------
+// Hard stop
+
+// Limits that end a search inside the tree. The root sets the wall-clock
+// moment from the driver's time_limit at its start; node_limit is a cap for
+// tools and tests (0 means none). Once a limit is hit, `aborted` is set and
+// every node unwinds at once: the board is restored, nothing of the
+// unfinished iteration is stored, and the root plays the best move of the last
+// completed iteration. When no limit is hit the search is exactly the same as
+// without them.
+struct SearchStopState {
+  int64_t stop_at_ms;       // now_ms() moment to stop at; 0: no limit
+  unsigned long node_limit; // nodes visited (counted or not); 0: no limit
+  unsigned long visited;    // nodes visited by the running search
+  int aborted;
+};
+extern SearchStopState SearchStop;
+
+// Reads the clock and the node cap; called every STOP_POLL_INTERVAL nodes.
+int search_poll_limits();
+
+constexpr unsigned long STOP_POLL_INTERVAL = 1024; // a power of two
+
+// 1 when the running search must unwind. Costs one increment and one test per
+// node; the wall clock is read only every STOP_POLL_INTERVAL nodes.
+inline int search_stopped() {
+  if (SearchStop.aborted) return 1;
+  if ((++SearchStop.visited & (STOP_POLL_INTERVAL - 1)) != 0) return 0;
+  return search_poll_limits();
+}
+
+// ---------------------------------------------------------------------------
 // Search routines
 
 int16_t qsearch(Board& board, PieceMap& map, int side, int depth, int ply, Move lastMove,

@@ -50,14 +50,16 @@ TEST(E2eTime, IterationsUnderEachBudget) {
     std::vector<std::string> commands;
     int iterations;
   } cases[] = {
-      {{"sd 1", "go"}, 0},                          // no "time" yet: budget 0
-      {{"sd 1", "level 40 5 30", "go"}, 0},         // "level" alone sets no budget
-      {{"sd 1", "time 99", "go"}, 0},               // 99 cs: 0 ms
-      {{"sd 1", "time 100", "go"}, 1},              // 1 s: 10 ms
-      {{"sd 1", "time -150", "go"}, 0},             // -10 ms
-      {{"sd 1", "level 0 0 1", "time 0", "go"}, 1}, // the increment alone: 1000 ms
+      {{"sd 1", "go"}, 0},                  // no "time" yet: budget 0
+      {{"sd 1", "level 40 5 30", "go"}, 0}, // "level" alone sets no budget
+      {{"sd 1", "time 99", "go"}, 0},       // 99 cs: 0 ms
+      {{"sd 1", "time 100", "go"}, 1},      // 1 s: 10 ms
+      {{"sd 1", "time -150", "go"}, 0},     // -10 ms
+      // The increment alone: 1000 ms (0.6 s on the clock keep the hard stop,
+      // a quarter of the clock, far above what one iteration takes here).
+      {{"sd 1", "level 0 0 1", "time 60", "go"}, 1},
       // "5:00" stops the conversions at the colon: the increment stays 1000 s.
-      {{"sd 3", "level 0 0 1000", "level 40 5:00 0", "time 0", "go"}, 3},
+      {{"sd 3", "level 0 0 1000", "level 40 5:00 0", "time 1000", "go"}, 3},
       {{"sd 3", "level 0 0 1000", "level 40 5 0", "time 0", "go"}, 0},
       // "time" without a number keeps the clock and recomputes the budget.
       {{"sd 2", "time 10000", "time", "go"}, 2},

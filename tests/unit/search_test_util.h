@@ -37,6 +37,7 @@ inline std::string text_of(Move m) {
 inline void fresh_search(const Position& p, int ply = 0) {
   tt_allocate(1);
   reset_stats();
+  SearchStop = SearchStopState{0, 0, 0, 0};
   std::memset(GameHistory, 0, sizeof(GameHistory));
   game_ply = ply;
   record_history(ply, p.board.hash);
@@ -69,6 +70,7 @@ protected:
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     book_reopen_for_test(nullptr);
     time_budget = 1000000;
+    time_limit = -1;
     last_score = 0;
   }
   void TearDown() override {

@@ -1,0 +1,182 @@
+// The hard stop: a limit that is never reached changes nothing a search
+// prints, counts or returns; a limit that is reached ends the search inside
+// an iteration, restores the board and plays what the last completed
+// iteration found.
+#include <climits>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "tests/unit/search_test_util.h"
+
+namespace {
+
+using namespace search_test;
+
+const char* const Positions[] = {
+    "1k1r4/pp1b1R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b - - 0 1",
+    "3r1k2/4npp1/1ppr3p/p6P/P2PPPP1/1NR5/5K2/2R5 w - - 0 1",
+    "2q1rr1k/3bbnnp/p2p1pp1/2pPp3/PpP1P1P1/1P2BNNP/2BQ1PRK/7R b - - 0 1",
+    "rnbqkb1r/p3pppp/1p6/2ppP3/3N4/2P5/PPP1QPPP/R1B1KB1R w KQkq - 0 1",
+    "r1b2rk1/2q1b1pp/p2ppn2/1p6/3QP3/1BN1B3/PPP3PP/R4RK1 w - - 0 1",
+    "2r3k1/pppR1pp1/4p3/4P1P1/5P2/1P4K1/P1P5/8 w - - 0 1",
+};
+
+// Thinking output with the CPU-time column (the third field of every
+// thinking line) blanked, since only that may differ between two runs.
+std::vector<std::string> masked_lines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string depth, score, time, nodes, move;
+    if (fields >> depth >> score >> time >> nodes >> move && depth != "depth") {
+      line = depth + " " + score + " _ " + nodes + " " + move;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+struct SearchRun {
+  std::vector<std::string> lines;
+  Move move;
+  int score;
+  Counters counters;
+  int aborted;
+};
+
+// One root search from a fresh table, limited by time_limit (ms, -1 none) and
+// a node cap (0 none).
+SearchRun search(const char* fen, int depth, int timeLimit, unsigned long nodeLimit) {
+  Position p = from_fen(fen);
+  Position before = p;
+  fresh_search(p);
+  time_limit = timeLimit;
+  SearchStop.node_limit = nodeLimit;
+  testing::internal::CaptureStdout();
+  Move m = rootsearch(p.board, p.map, p.side, depth, p.last);
+  SearchRun r{masked_lines(testing::internal::GetCapturedStdout()), m, last_score, counters(),
+              SearchStop.aborted};
+  SearchStop = SearchStopState{0, 0, 0, 0};
+  time_limit = -1;
+  EXPECT_TRUE(same_position(p, before)) << fen;
+  return r;
+}
+
+class HardStopTest : public ScratchDirTest {};
+
+TEST_F(HardStopTest, FarAwayLimitChangesNothing) {
+  for (const char* fen : Positions) {
+    SearchRun unlimited = search(fen, 5, -1, 0);
+    SearchRun limited = search(fen, 5, 100000000, ULONG_MAX);
+    EXPECT_EQ(limited.aborted, 0) << fen;
+    EXPECT_EQ(limited.lines, unlimited.lines) << fen;
+    EXPECT_EQ(limited.move, unlimited.move) << fen;
+    EXPECT_EQ(limited.score, unlimited.score) << fen;
+    EXPECT_EQ(limited.counters, unlimited.counters) << fen;
+  }
+}
+
+// Score and move text of a thinking line "depth score time nodes move".
+void score_and_move(const std::string& line, int& score, std::string& move) {
+  std::istringstream fields(line);
+  std::string depth, time, nodes;
+  fields >> depth >> score >> time >> nodes >> move;
+}
+
+TEST_F(HardStopTest, ReachedLimitPlaysTheLastCompletedIteration) {
+  int stops = 0;
+  for (const char* fen : Positions) {
+    SearchRun unlimited = search(fen, 6, -1, 0);
+    // Caps from a few hundred nodes (inside the first iterations) to well
+    // inside the last one; each run is a prefix of the free run.
+    for (unsigned long cap : {1024ul, 5000ul, 20000ul, 100000ul}) {
+      SearchRun stopped = search(fen, 6, -1, cap);
+      if (!stopped.aborted) continue; // the whole search fitted under the cap
+      ++stops;
+      SCOPED_TRACE(std::string(fen) + " cap " + std::to_string(cap));
+      ASSERT_LT(stopped.lines.size(), unlimited.lines.size());
+      for (size_t i = 0; i < stopped.lines.size(); ++i) {
+        EXPECT_EQ(stopped.lines[i], unlimited.lines[i]) << i;
+      }
+      // The search plays what the last completed iteration printed. In the
+      // free transcript an iteration's own line is the last line of its depth
+      // (its progress lines come before it); the stopped transcript may end
+      // with progress lines of the unfinished iteration, never with its line.
+      std::string lastIteration;
+      for (size_t i = 0; i < stopped.lines.size(); ++i) {
+        std::istringstream a(unlimited.lines[i]), b(unlimited.lines[i + 1]);
+        int da = 0, db = 0;
+        if (!(a >> da)) continue; // the header
+        if (!(b >> db) || db != da) lastIteration = unlimited.lines[i];
+      }
+      if (lastIteration.empty()) {
+        // No iteration finished: the unsearched first move and -32000.
+        EXPECT_EQ(stopped.score, -32000);
+        Position p = from_fen(fen);
+        Move list[MAX_MOVES];
+        genmoves(p.board, p.map, list, p.side, p.last);
+        EXPECT_EQ(move_id(stopped.move), move_id(list[0]));
+      } else {
+        int score = 0;
+        std::string move;
+        score_and_move(lastIteration, score, move);
+        EXPECT_EQ(stopped.score, score);
+        EXPECT_EQ(text_of(stopped.move), move);
+      }
+    }
+  }
+  EXPECT_GE(stops, 12); // most caps fall inside the searches
+}
+
+TEST_F(HardStopTest, WallClockLimitEndsALongSearch) {
+  // Depth 30 would take far longer than any test may; a limit of 200 ms ends
+  // it inside an iteration. The slack allowed is generous: this checks the
+  // mechanism, not the speed of the machine.
+  const char* fen = Positions[4];
+  const int64_t start = now_ms();
+  SearchRun r = search(fen, 30, 200, 0);
+  EXPECT_LT(now_ms() - start, 20000);
+  EXPECT_EQ(r.aborted, 1);
+  // What it plays is a legal root move that an iteration line announced
+  // with the same score (the exact choice is pinned by the node-cap test).
+  Position p = from_fen(fen);
+  Move list[MAX_MOVES];
+  const int n = genmoves(p.board, p.map, list, p.side, p.last);
+  int legal = 0;
+  for (int k = 0; k < n; ++k) legal |= move_id(list[k]) == move_id(r.move);
+  EXPECT_TRUE(legal);
+  int announced = 0;
+  for (const auto& line : r.lines) {
+    int score = 0;
+    std::string move;
+    score_and_move(line, score, move);
+    announced |= score == r.score && move == text_of(r.move);
+  }
+  EXPECT_TRUE(announced);
+  std::ifstream log("orvast.dbg");
+  std::string line;
+  int count = 0;
+  while (std::getline(log, line)) ++count;
+  EXPECT_EQ(count, 1); // the statistics line is still written
+}
+
+TEST(HardStopLimit, QuarterOfTheClockAndFiveBudgets) {
+  const struct {
+    int clock_cs, budget_ms, limit_ms;
+  } cases[] = {
+      {6000, 600, 3000},           // 40 moves in 1 minute, first move: five budgets
+      {500, 12050, 1200},          // 5 s left, 12 s increment: a quarter of 5 s, less 50 ms
+      {100, 10, 50},               // 1 s left
+      {10, 0, 0},                  // a tenth of a second: nothing to spend
+      {-150, -10, 0},              // a negative clock
+      {INT_MAX, INT_MAX, INT_MAX}, // no overflow on absurd clocks
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(time_limit_for(c.clock_cs, c.budget_ms), c.limit_ms) << c.clock_cs;
+  }
+}
+
+} // namespace
