@@ -131,6 +131,15 @@ class Pgn(unittest.TestCase):
         self.assertEqual(games[1]["moves"], ["d4", "d5"])
         self.assertEqual(match.read_pgn(os.path.join(REPO, "no-such.pgn")), [])
 
+    def test_records_found_by_round(self):
+        # Games 5-7 in one run of xboard: game 6 ended on time before a move
+        # was made, so xboard saved no record for it.
+        games = [match.Game(n) for n in (5, 6, 7)]
+        pgn = [{"headers": {"Round": r, "Result": res}, "moves": ["e4"] * n}
+               for r, res, n in (("1", "1-0", 30), ("3", "0-1", 12))]
+        match.attach_pgn(games, pgn, 5)
+        self.assertEqual([(g.plies, g.result) for g in games], [(30, "1-0"), (0, "*"), (12, "0-1")])
+
 
 # Two games as xboard 4.9.1 logs them (trimmed): the engine under test is the
 # first program; in game 2 it plays Black. Sends of one command in two writes
@@ -270,7 +279,7 @@ class RealMatches(unittest.TestCase):
             ("crash", [], "crash/disconnect", "killed by SIGSEGV"),
             ("exit", [], "crash/disconnect", "without quit"),
             ("illegal", [], "illegal move", "invalid move: e1e3"),
-            ("hang", ["--stall", "4"], "hang", "no reply for"),
+            ("hang", ["--stall", "4"], "hang", r"no reply for \d+ s \(process waiting, "),
         ]
         for mode, extra, category, detail in cases:
             with self.subTest(mode):
@@ -282,7 +291,7 @@ class RealMatches(unittest.TestCase):
                 # Game 1: the engine is White and loses by its fault.
                 self.assertRegex(rows[0], r"^1 +Fairy-Max 5.0b +Phalanx XXV +0-1 +L ")
                 self.assertIn("%s (" % category, rows[0])
-                self.assertIn(detail, rows[0])
+                self.assertRegex(rows[0], detail)
                 self.assertIn("FAIL: game 1: ", proc.stdout)
                 # Game 2 is still played, by a fresh engine after a crash or hang.
                 self.assertRegex(rows[1], r"^2 +Phalanx XXV +Fairy-Max 5.0b ")
