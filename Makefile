@@ -60,6 +60,6 @@ build/fuzz/Makefile:
 fuzz-build: build/fuzz/Makefile
 	cmake --build build/fuzz -j $(JOBS) --target driver_fuzz book_fuzz
 fuzz-smoke: fuzz-build
-	sh tests/fuzz/run.sh build/fuzz 50
+	sh tests/fuzz/run.sh smoke build/fuzz 50
 fuzz-long: fuzz-build
-	sh tests/fuzz/run.sh build/fuzz $$(( $(FUZZ_HOURS) * 3600 )) $(JOBS)
+	sh tests/fuzz/run.sh long build/fuzz $$(( $(FUZZ_HOURS) * 3600 )) $(JOBS)

@@ -5,13 +5,16 @@
 // at its newline). After every "new" and "setboard" the game must be clean,
 // and after the whole input one more "new" must give the start position back.
 //
-// Three things are bent so that a run stays fast and deterministic:
-// - "test" (six depth-9 searches, then the end of the process) is skipped;
+// Searches are kept short and deterministic:
+// - every search stops after about FUZZ_NODE_LIMIT nodes (the search's own
+//   node cap), and the depth limit is held at FUZZ_MAX_DEPTH or less after
+//   every line, so that "go", "usermove" and even "test" (six depth-9
+//   searches, after which the session is over) stay quick;
+// - the wall-clock hard stop is switched off and a positive time budget is
+//   replaced by one so large that the depth and node limits alone decide (a
+//   clock would make a run depend on the machine's speed);
 // - "memory" values outside 1..2 MB are folded into that range, so that no
-//   input allocates and clears gigabytes;
-// - after every line the depth limit is held at 2 or less and a positive time
-//   budget is replaced by one so large that the depth limit alone decides
-//   (a wall-clock budget would make the run depend on the machine's speed).
+//   input allocates and clears gigabytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +29,8 @@ namespace {
 
 const char StartLine[] = "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-constexpr int FUZZ_MAX_DEPTH = 2;
+constexpr int FUZZ_MAX_DEPTH = 6;
+constexpr unsigned long FUZZ_NODE_LIMIT = 2048;
 constexpr int FUZZ_MAX_MEMORY = 2;
 
 Board StartBoard;
@@ -34,6 +38,8 @@ PieceMap StartMap;
 
 void reset_session() {
   init_game_state();
+  time_limit = -1;
+  SearchStop.node_limit = FUZZ_NODE_LIMIT;
   memory_mb = 1;
   tt_allocate(memory_mb);
 }
@@ -43,21 +49,19 @@ void command_word(const char* line, char* word) {
   if (sscanf(line, "%255s", word) != 1) word[0] = '\0';
 }
 
-// Returns 0 when the line is not to be run at all.
-int prepare_line(char* line, const char* word) {
-  if (strcmp(word, "test") == 0) return 0;
+void prepare_line(char* line, const char* word) {
   if (strcmp(word, "memory") == 0) {
     int mb;
     if (sscanf(line, "memory %i", &mb) == 1 && (mb < 1 || mb > FUZZ_MAX_MEMORY)) {
       snprintf(line, COMMAND_LINE_SIZE, "memory %u\n", 1 + unsigned(mb) % FUZZ_MAX_MEMORY);
     }
   }
-  return 1;
 }
 
 void bound_search() {
   if (max_depth > FUZZ_MAX_DEPTH) max_depth = FUZZ_MAX_DEPTH;
   if (time_budget > 0) time_budget = 1000000;
+  time_limit = -1;
 }
 
 void check_game_start(const char* word) {
@@ -105,10 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     line[n] = '\0';
 
     command_word(line, word);
-    if (!prepare_line(line, word)) continue;
+    prepare_line(line, word);
     const int end = dispatch_line(line);
     if (strcmp(word, "new") == 0 || strcmp(word, "setboard") == 0) check_game_start(word);
-    if (end) break; // "quit": the session is over
+    if (end) break; // "quit" or "test": the session is over
     bound_search();
   }
 

@@ -2,12 +2,13 @@
 # Runs the engine's fuzz targets (driver_fuzz, book_fuzz) of a fuzz build tree
 # side by side for a bounded time and fails on any finding.
 #
-#   tests/fuzz/run.sh BUILD_DIR SECONDS [WORKERS]
+#   tests/fuzz/run.sh smoke|long BUILD_DIR SECONDS [WORKERS]
 #
 # SECONDS is the wall time of each target (they run at the same time);
 # WORKERS is the number of parallel fuzzing processes of the driver target
 # (default: half the cores). Each target starts from the committed seeds in
-# tests/fuzz/corpus/NAME and from what earlier runs found, kept in
+# tests/fuzz/corpus/NAME. A smoke run starts from them alone, every time; a
+# long run also starts from what earlier long runs found, kept in
 # BUILD_DIR/fuzz-corpus/NAME. A crash, sanitizer report, broken invariant,
 # timeout (an input running longer than 10 s) or out-of-memory is a finding:
 # the input is saved as BUILD_DIR/fuzz-artifacts/NAME-*, the log as
@@ -17,20 +18,25 @@
 #   ORVAST_FUZZ_VERBOSE=1 BUILD_DIR/driver_fuzz BUILD_DIR/fuzz-artifacts/driver-crash-...
 set -u
 
-if [ $# -lt 2 ]; then
-  echo "usage: $0 BUILD_DIR SECONDS [WORKERS]" >&2
+if [ $# -lt 3 ] || { [ "$1" != smoke ] && [ "$1" != long ]; }; then
+  echo "usage: $0 smoke|long BUILD_DIR SECONDS [WORKERS]" >&2
   exit 2
 fi
-build=$(cd "$1" && pwd) || exit 2
-seconds=$2
+mode=$1
+build=$(cd "$2" && pwd) || exit 2
+seconds=$3
 cores=$(nproc 2>/dev/null || echo 2)
-workers=${3:-$(( cores / 2 > 1 ? cores / 2 : 1 ))}
+workers=${4:-$(( cores / 2 > 1 ? cores / 2 : 1 ))}
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 # The targets change into a private directory at start-up: every path handed
 # to them must be absolute.
-mkdir -p "$build/fuzz-corpus/driver" "$build/fuzz-corpus/book" \
-  "$build/fuzz-artifacts" "$build/fuzz-logs"
+corpus="$build/fuzz-corpus"
+if [ "$mode" = smoke ]; then
+  corpus="$build/fuzz-corpus-smoke"
+  rm -rf "$corpus"
+fi
+mkdir -p "$corpus/driver" "$corpus/book" "$build/fuzz-artifacts" "$build/fuzz-logs"
 
 run_target() {
   name=$1
@@ -40,7 +46,7 @@ run_target() {
   # shellcheck disable=SC2086
   "$build/${name}_fuzz" $fork -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$name-" \
-    "$build/fuzz-corpus/$name" "$source_dir/tests/fuzz/corpus/$name" \
+    "$corpus/$name" "$source_dir/tests/fuzz/corpus/$name" \
     >"$build/fuzz-logs/$name.log" 2>&1
 }
 
