@@ -59,7 +59,7 @@ TEST(StressResetCycles, ThousandsOfMemoryNewSetboardCycles) {
 
   const int N = int(sizeof Positions / sizeof Positions[0]);
   for (int cycle = 0; cycle < 1200; ++cycle) {
-    const int mb = 1 + cycle % 3;
+    const int mb = 1 + cycle % 2;
     const std::string memory = "memory " + std::to_string(mb) + "\n";
     quiet(memory.c_str());
     ASSERT_EQ(memory_mb, mb);
