@@ -1,123 +1,25 @@
 // Fuzz target: arbitrary command streams through the engine's command table,
-// in process. Each input is one session: it starts from the state the engine
-// has right after start-up and is cut into lines exactly as the engine's
-// reader cuts standard input (pieces of at most 255 characters, each ending
-// at its newline). After every "new" and "setboard" the game must be clean,
-// and after the whole input one more "new" must give the start position back.
-//
-// Searches are kept short and deterministic:
-// - every search stops after about FUZZ_NODE_LIMIT nodes (the search's own
-//   node cap), and the depth limit is held at FUZZ_MAX_DEPTH or less after
-//   every line, so that "go", "usermove" and even "test" (six depth-9
-//   searches, after which the session is over) stay quick;
-// - the wall-clock hard stop is switched off and a positive time budget is
-//   replaced by one so large that the depth and node limits alone decide (a
-//   clock would make a run depend on the machine's speed);
-// - "memory" values outside 1..2 MB are folded into that range, so that no
-//   input allocates and clears gigabytes.
+// in process (see driver_session.h for what a session does and checks).
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 
 #include "book/book.h"
-#include "driver/driver.h"
-#include "fuzz_support.h"
-#include "search/search.h"
-
-namespace {
-
-const char StartLine[] = "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
-constexpr int FUZZ_MAX_DEPTH = 6;
-constexpr unsigned long FUZZ_NODE_LIMIT = 2048;
-constexpr int FUZZ_MAX_MEMORY = 2;
-
-Board StartBoard;
-PieceMap StartMap;
-
-void reset_session() {
-  init_game_state();
-  time_limit = -1;
-  SearchStop.node_limit = FUZZ_NODE_LIMIT;
-  memory_mb = 1;
-  tt_allocate(memory_mb);
-}
-
-// The command word of a line, as the command loop reads it ("" for none).
-void command_word(const char* line, char* word) {
-  if (sscanf(line, "%255s", word) != 1) word[0] = '\0';
-}
-
-void prepare_line(char* line, const char* word) {
-  if (strcmp(word, "memory") == 0) {
-    int mb;
-    if (sscanf(line, "memory %i", &mb) == 1 && (mb < 1 || mb > FUZZ_MAX_MEMORY)) {
-      snprintf(line, COMMAND_LINE_SIZE, "memory %u\n", 1 + unsigned(mb) % FUZZ_MAX_MEMORY);
-    }
-  }
-}
-
-void bound_search() {
-  if (max_depth > FUZZ_MAX_DEPTH) max_depth = FUZZ_MAX_DEPTH;
-  if (time_budget > 0) time_budget = 1000000;
-  time_limit = -1;
-}
-
-void check_game_start(const char* word) {
-  if (game_ply != 0 || last_move != NO_MOVE || force_mode || reply_guard)
-    fuzz::fail("new/setboard left game counters or modes set");
-  if (!fuzz::consistent_setup(GameBoard, GameMap, side_to_move))
-    fuzz::fail("new/setboard built an inconsistent board");
-  if (strcmp(word, "new") == 0) {
-    if (side_to_move != WHITE || memcmp(&GameBoard, &StartBoard, sizeof GameBoard) != 0 ||
-        memcmp(GameMap, StartMap, sizeof GameMap) != 0)
-      fuzz::fail("new did not set the start position");
-  }
-}
-
-} // namespace
+#include "tests/fuzz/driver_session.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::enter_private_directory("orvast-driver-fuzz");
   fuzz::init_tables_once();
-  reset_session();
+  fuzz::reset_session();
   // A small book with the start position and a few replies, so that book
   // moves are played as well as searched ones.
   book_reopen_for_test(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
   if (book_file() == nullptr) fuzz::fail("fuzz book missing");
-  int side = WHITE;
-  set_position(StartLine, StartBoard, StartMap, side);
   fuzz::silence_stdout();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  reset_session();
-  char line[COMMAND_LINE_SIZE];
-  char word[COMMAND_LINE_SIZE];
-  size_t pos = 0;
-  while (pos < size) {
-    // The reader: through the newline, at most COMMAND_LINE_SIZE - 1 bytes
-    // (a NUL byte ends the text the command loop sees, as it would).
-    size_t n = 0;
-    while (pos < size && n < size_t(COMMAND_LINE_SIZE - 1)) {
-      const char c = char(data[pos++]);
-      line[n++] = c;
-      if (c == '\n') break;
-    }
-    line[n] = '\0';
-
-    command_word(line, word);
-    prepare_line(line, word);
-    const int end = dispatch_line(line);
-    if (strcmp(word, "new") == 0 || strcmp(word, "setboard") == 0) check_game_start(word);
-    if (end) break; // "quit" or "test": the session is over
-    bound_search();
-  }
-
-  // Whatever came before, "new" gives a clean game again.
-  dispatch_line("new\n");
-  check_game_start("new");
+  if (const char* fault = fuzz::run_driver_session(data, size)) fuzz::fail(fault);
   return 0;
 }

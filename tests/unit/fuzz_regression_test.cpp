@@ -1,12 +1,25 @@
 // Inputs the fuzzers found that once broke the engine, each cut down to the
-// few commands that show the fault. They run under the sanitizer build too.
+// few commands that show the fault, and a replay of the fuzzers' seed corpus
+// through the same sessions the fuzzers run, so that every build (the 32-bit
+// one and the gcc sanitizer build, which are not fuzzed) sees those inputs.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "board/attacks.h"
+#include "book/book.h"
 #include "driver/driver.h"
 #include "search/search.h"
+#include "tests/fuzz/book_session.h"
+#include "tests/fuzz/driver_session.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -58,6 +71,76 @@ TEST(FuzzRegression, PawnTextLandingOnTheEdgeBehindItsOwnEnPassantRank) {
     EXPECT_TRUE(fuzz::consistent_board(GameBoard, GameMap)) << c.text;
   }
   init_game_state();
+}
+
+std::vector<std::string> corpus_files(const std::string& dir) {
+  std::vector<std::string> files;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      if (e->d_name[0] != '.') files.push_back(dir + "/" + e->d_name);
+    }
+    closedir(d);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<uint8_t> bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The seed sessions, each in a scratch directory (searches append to
+// "orvast.dbg"), with the fuzzers' limits, restored afterwards.
+class FuzzCorpusReplay : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fuzz::init_tables_once();
+    ASSERT_NE(getcwd(oldDir_, sizeof oldDir_), nullptr);
+    char tmpl[] = "/tmp/orvast_replay_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    book_reopen_for_test(nullptr);
+    SearchStop.node_limit = 0;
+    init_game_state();
+    ASSERT_EQ(chdir(oldDir_), 0);
+    ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+  }
+  std::string dir_;
+  char oldDir_[4096];
+};
+
+TEST_F(FuzzCorpusReplay, DriverSeedSessions) {
+  const std::vector<std::string> files =
+      corpus_files(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/driver");
+  ASSERT_GE(files.size(), 10u);
+  book_reopen_for_test(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
+  ASSERT_NE(book_file(), nullptr);
+  for (const std::string& file : files) {
+    const std::vector<uint8_t> input = bytes_of(file);
+    const char* fault = nullptr;
+    testing::internal::CaptureStdout();
+    fault = fuzz::run_driver_session(input.data(), input.size());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(fault, nullptr) << file << ": " << (fault ? fault : "");
+  }
+}
+
+TEST_F(FuzzCorpusReplay, BookSeedFiles) {
+  const std::vector<std::string> files = corpus_files(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book");
+  ASSERT_GE(files.size(), 8u);
+  init_game_state();
+  for (const std::string& file : files) {
+    const std::vector<uint8_t> input = bytes_of(file);
+    const char* fault = nullptr;
+    testing::internal::CaptureStdout();
+    fault = fuzz::run_book_session(input.data(), input.size(), "book.bin");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(fault, nullptr) << file << ": " << (fault ? fault : "");
+  }
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+// One fuzz session of the command table, shared by the fuzz target and by
+// the unit test that replays the seed corpus in every build.
+//
+// Each input is one session of arbitrary command lines, in process: it
+// starts from the state the engine has right after start-up and is cut into
+// lines exactly as the engine's reader cuts standard input (pieces of at most
+// 255 characters, each ending at its newline). After every "new" and "setboard" the game must be
+// clean, and after the whole input one more "new" must give the start position back.
+//
+// Searches are kept short and deterministic:
+// - every search stops after about SESSION_NODE_LIMIT nodes (the search's own
+//   node cap), and the depth limit is held at SESSION_MAX_DEPTH or less after
+//   every line, so that "go", "usermove" and even "test" (six depth-9
+//   searches, after which the session is over) stay quick;
+// - the wall-clock hard stop is switched off and a positive time budget is
+//   replaced by one so large that the depth and node limits alone decide (a
+//   clock would make a run depend on the machine's speed);
+// - "memory" values outside 1..2 MB are folded into that range, so that no
+//   input allocates and clears gigabytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "board/board.h"
+#include "driver/driver.h"
+#include "search/search.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace fuzz {
+
+constexpr int SESSION_MAX_DEPTH = 6;
+constexpr unsigned long SESSION_NODE_LIMIT = 2048;
+constexpr int SESSION_MAX_MEMORY = 2;
+
+// The driver as right after start-up, with the session's limits.
+inline void reset_session() {
+  init_game_state();
+  time_limit = -1;
+  SearchStop.node_limit = SESSION_NODE_LIMIT;
+  memory_mb = 1;
+  tt_allocate(memory_mb);
+}
+
+// The command word of a line, as the command loop reads it ("" for none).
+inline void command_word(const char* line, char* word) {
+  if (sscanf(line, "%255s", word) != 1) word[0] = '\0';
+}
+
+inline void prepare_line(char* line, const char* word) {
+  if (strcmp(word, "memory") == 0) {
+    int mb;
+    if (sscanf(line, "memory %i", &mb) == 1 && (mb < 1 || mb > SESSION_MAX_MEMORY)) {
+      snprintf(line, COMMAND_LINE_SIZE, "memory %u\n", 1 + unsigned(mb) % SESSION_MAX_MEMORY);
+    }
+  }
+}
+
+inline void bound_search() {
+  if (max_depth > SESSION_MAX_DEPTH) max_depth = SESSION_MAX_DEPTH;
+  if (time_budget > 0) time_budget = 1000000;
+  time_limit = -1;
+}
+
+// What a game must look like right after "new" or "setboard"; nullptr when
+// it does.
+inline const char* game_start_fault(const char* word) {
+  if (game_ply != 0 || last_move != NO_MOVE || force_mode || reply_guard)
+    return "new/setboard left game counters or modes set";
+  if (!consistent_setup(GameBoard, GameMap, side_to_move))
+    return "new/setboard built an inconsistent board";
+  if (strcmp(word, "new") == 0) {
+    Board board;
+    PieceMap map;
+    int side = BLACK;
+    set_position("setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", board, map,
+                 side);
+    if (side_to_move != WHITE || memcmp(&GameBoard, &board, sizeof board) != 0 ||
+        memcmp(GameMap, map, sizeof map) != 0)
+      return "new did not set the start position";
+  }
+  return nullptr;
+}
+
+// Runs one input as a session. Returns nullptr, or what went wrong.
+inline const char* run_driver_session(const uint8_t* data, size_t size) {
+  reset_session();
+  char line[COMMAND_LINE_SIZE];
+  char word[COMMAND_LINE_SIZE];
+  size_t pos = 0;
+  while (pos < size) {
+    // The reader: through the newline, at most COMMAND_LINE_SIZE - 1 bytes
+    // (a NUL byte ends the text the command loop sees, as it would).
+    size_t n = 0;
+    while (pos < size && n < size_t(COMMAND_LINE_SIZE - 1)) {
+      const char c = char(data[pos++]);
+      line[n++] = c;
+      if (c == '\n') break;
+    }
+    line[n] = '\0';
+
+    command_word(line, word);
+    prepare_line(line, word);
+    const int end = dispatch_line(line);
+    if (strcmp(word, "new") == 0 || strcmp(word, "setboard") == 0) {
+      if (const char* fault = game_start_fault(word)) return fault;
+    }
+    if (end) break; // "quit" or "test": the session is over
+    bound_search();
+  }
+
+  // Whatever came before, "new" gives a clean game again.
+  dispatch_line("new\n");
+  return game_start_fault("new");
+}
+
+} // namespace fuzz
