@@ -13,24 +13,10 @@
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/perft.h"
 #include "driver/driver.h"
 
-namespace {
-
-uint64_t perft(Board& board, PieceMap& map, int side, Move lastMove, int depth) {
-  Move list[MAX_MOVES];
-  int n = genmoves(board, map, list, side, lastMove);
-  if (depth == 1) return uint64_t(n);
-  uint64_t total = 0;
-  for (int i = 0; i < n; i++) {
-    domove(board, map, list[i], side, 0, lastMove);
-    total += perft(board, map, side ^ 1, list[i], depth - 1);
-    undomove(board, map, list[i], side, 0, 0);
-  }
-  return total;
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -1,0 +1,10 @@
+// Leaf counts of the move generator, the exact check of genmoves: every move
+// is made and the move just made is passed on as the last move, exactly as
+// the search does.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+
+uint64_t perft(Board& board, PieceMap& map, int side, Move lastMove, int depth);
