@@ -10,6 +10,8 @@ has made AFTER moves, at its next move it does what MODE says instead:
   illegal  sends a king move of two squares straight ahead (never legal
            with the king on its home square, and illegal anywhere else too)
   hang     stops answering (keeps reading its input, says nothing more)
+  slow     keeps a processor busy for 12 s before it passes that move on
+           (an engine that thinks far past its clock)
 """
 
 import os
@@ -18,6 +20,7 @@ import signal
 import subprocess
 import sys
 import threading
+import time
 
 
 MOVE = re.compile(rb"[a-h][1-8][a-h][1-8][qrbn]?")
@@ -49,6 +52,10 @@ def main():
                     if mode == "hang":
                         state["silent"] = True
                         continue
+                    if mode == "slow":
+                        end = time.time() + 12
+                        while time.time() < end:
+                            pass
                 state["moves"] += 1
                 state["plies"] += 1
             out.write(line)

@@ -241,6 +241,52 @@ class DebugLog(unittest.TestCase):
         self.assertIsNone(w.roles["second"].owing)
 
 
+# The engine (first) plays Black in game 1 and thinks on past its clock; the
+# move it ends with arrives in game 2, where it plays White, and xboard takes
+# it as White's first move there.
+OVERRUN_LOG = """New game (1): Orvast 0171-Fairy-Max 5.0b (b)
+100 >second: go
+150 <second: move e2e4
+150 >first : usermove 150 >first : e2e4
+GameEnds(26, White wins on time, 4)
+60200 >first : result 1-0 {White wins on time}
+60200 >first : force
+New game (2): Orvast 0171-Fairy-Max 5.0b (w)
+61300 >first : go
+75000 <first : move e7e5
+GameEnds(27, Illegal move "e7e5" from white machine, 4)
+75000 >first : result 0-1 {Illegal move "e7e5" from white machine}
+"""
+
+
+class Overrun(unittest.TestCase):
+    def test_late_move_is_a_time_fault(self):
+        d = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, d)
+        path = os.path.join(d, "debug.log")
+        with open(path, "w") as f:
+            f.write(OVERRUN_LOG)
+        w = match.LogWatcher(path, {"first": "engine", "second": "peer"}, 1)
+        w.poll()
+        w.finish_current(final=True)
+        match.judge_games(w.games)
+        g1, g2 = w.games
+        self.assertEqual((g1.category, g1.loser), ("time", "engine"))
+        self.assertEqual(g2.notes, ["engine still thinking from game 1"])
+        self.assertEqual(g2.loser, "engine")
+        self.assertEqual(g2.category, "time")
+        self.assertTrue(g2.text.startswith("late move e7e5 from its search in game 1; xboard: "))
+        self.assertIsNone(w.roles["first"].overrun)
+
+    def test_illegal_move_without_overrun_stays_illegal(self):
+        g = match.Game(1)
+        g.white, g.black, g.result = "engine", "peer", "0-1"
+        g.category = "illegal move"
+        g.late = [("peer", "e7e5", 1)]
+        match.judge_games([g])
+        self.assertEqual((g.loser, g.category), ("engine", "illegal move"))
+
+
 def xboard_available():
     return (shutil.which("xboard", path="/usr/games:" + os.environ.get("PATH", ""))
             and shutil.which("Xvfb") and os.path.exists("/usr/games/fairymax")
@@ -295,6 +341,22 @@ class RealMatches(unittest.TestCase):
                 self.assertIn("FAIL: game 1: ", proc.stdout)
                 # Game 2 is still played, by a fresh engine after a crash or hang.
                 self.assertRegex(rows[1], r"^2 +Phalanx XXV +Fairy-Max 5.0b ")
+
+    def test_thinking_past_the_clock_is_no_hang(self):
+        # The engine's second move takes 12 s of CPU on a 5 s clock: game 1 is
+        # lost on time, and the engine, still busy, is not taken for hung
+        # although it owes a move for longer than --stall (7 s).
+        engine = "%s slow 1 /usr/games/fairymax" % FAULTY
+        proc, out = self.run_match(engine, "--games", "2", "--tc", "0:05+0", "--stall", "7")
+        self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
+        rows = [line for line in proc.stdout.splitlines() if line[:2] in ("1 ", "2 ")]
+        self.assertRegex(rows[0], r"^1 +Fairy-Max 5.0b +Phalanx XXV +0-1 +L .*time \(")
+        # xboard waits for the busy engine's reply to its ping, then plays game 2.
+        self.assertRegex(rows[1], r"^2 +Phalanx XXV +Fairy-Max 5.0b +(1-0|0-1|1/2-1/2) ")
+        proc, out = self.run_match(engine, "--games", "2", "--tc", "0:05+0", "--stall", "7",
+                                   "--fail-on-time")
+        self.assertEqual(proc.returncode, 1, proc.stdout + proc.stderr)
+        self.assertIn("FAIL: game 1: Fairy-Max 5.0b lost on time", proc.stdout)
 
     def test_crash_of_the_peer_is_reported_but_does_not_fail(self):
         out = tempfile.mkdtemp(prefix="match-test-")
