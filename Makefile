@@ -34,7 +34,7 @@ test-asan: build/asan/Makefile
 	cd build/asan && ctest --output-on-failure
 
 # Everything: both deliverables and the sanitizer build, all their tests.
-test: test-x64 test-x86 test-asan
+test: test-x64 test-x86 test-asan fuzz-smoke smoke-match
 
 # Real games under xboard (headless) against fairymax, one of them with
 # Debian's gnuchess book as book.bin; fails on an illegal move, crash or hang.
