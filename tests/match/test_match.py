@@ -71,6 +71,7 @@ class Termination(unittest.TestCase):
             ("False draw claim: 'Draw by repetition'", "false claim"),
             ("Error writing to first chess program", "crash/disconnect"),
             ("Error: first chess program (orvast) exited unexpectedly", "crash/disconnect"),
+            ("Draw agreed", "draw agreed"),
             ("Xboard adjudication: long game", "adjudication"),
             ("something new", "other"),
         ]
