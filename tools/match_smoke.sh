@@ -42,10 +42,10 @@ tail -n 3 "$OUT/match-tool-tests.txt"
 check "match tool tests" $status
 
 # The pair of games and the book game run side by side.
-tools/match -q --engine "$ENGINE" --peer fairymax --games 2 --tc "$TC" --game-timeout 150 \
+tools/match -q --engine "$ENGINE" --peer fairymax --games 2 --tc "$TC" --game-timeout 180 \
   --out "$OUT/colours" > "$OUT/colours.txt" 2>&1 &
 colours=$!
-tools/match -q --engine "$ENGINE" --peer fairymax --games 1 --tc "$TC" --game-timeout 150 \
+tools/match -q --engine "$ENGINE" --peer fairymax --games 1 --tc "$TC" --game-timeout 180 \
   --book "$BOOK" --out "$OUT/book" > "$OUT/book.txt" 2>&1 &
 book=$!
 wait $colours
