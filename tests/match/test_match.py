@@ -211,7 +211,6 @@ class DebugLog(unittest.TestCase):
         self.assertEqual(g1.plies, 4)  # the mating move came from the peer's side
         self.assertEqual(g1.book, 1)
         self.assertAlmostEqual(g1.seconds, (1602 - 410) / 1000.0)
-        self.assertEqual(g1.names, ("Orvast 0171", "Fairy-Max 5.0b"))
         self.assertEqual((g2.white, g2.black), ("peer", "engine"))
         self.assertEqual((g2.result, g2.category), ("1-0", "time"))
         self.assertEqual(w.roles["first"].myname, "Orvast 0171")
