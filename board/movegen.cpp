@@ -94,9 +94,14 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
       const Bitboard beside =
           (SetMask[lt] << 1 | SetMask[lt] >> 1) & (side == WHITE ? RANK_5 : RANK_4);
       Bitboard candidates = board.bb[side] & board.bb[PAWN] & beside;
+      // The capture lands behind the enemy pawn. After a real double step
+      // that is the square it passed over, always empty; a pawn step made as
+      // given (two squares backwards, or over a piece) can leave a piece
+      // there, which making and taking back the capture would erase.
+      const int to = side == WHITE ? lt + 8 : lt - 8;
+      if ((occupied & SetMask[to]) || map[to] != uint64_t(EMPTY)) candidates = 0;
       while (candidates && n < MAX_MOVES) {
         const int from = pop_lowest(candidates);
-        const int to = side == WHITE ? lt + 8 : lt - 8;
         add_if_legal(board, map, list, n,
                      make_move(from, to, lt, PAWN, PAWN, kind_at(map, lt), castle, 1500), side);
       }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/movegen.h"
 #include "book/book.h"
 #include "driver/driver.h"
 #include "search/search.h"
@@ -70,6 +71,47 @@ TEST(FuzzRegression, PawnTextLandingOnTheEdgeBehindItsOwnEnPassantRank) {
     EXPECT_EQ(GameMap[c.from], uint64_t(EMPTY)) << c.text;
     EXPECT_TRUE(fuzz::consistent_board(GameBoard, GameMap)) << c.text;
   }
+  init_game_state();
+}
+
+// A pawn step of two squares in the wrong direction (black e3e5, made as
+// given) looks like a double step to the en-passant rule, but the square
+// "behind" it, where an en-passant capture would land, is not the square it
+// passed over and may hold a piece. A capture landing there, made and taken
+// back by the legality test, erased that piece: the search then changed the
+// game position. No en-passant capture may land on an occupied square.
+TEST(FuzzRegression, EnPassantNeverLandsOnAnOccupiedSquare) {
+  fuzz::init_tables_once();
+  // White pawns e6 and d5, the black pawn on e5 just arrived from e3.
+  Board board;
+  PieceMap map;
+  int side = WHITE;
+  set_position("setboard 4k3/8/4P3/3Pp3/8/8/8/4K3 w - - 0 1", board, map, side);
+  const Move backwards = make_move(20, 36, 36, PAWN, PAWN, EMPTY);
+  Board boardBefore = board;
+  PieceMap mapBefore;
+  memcpy(mapBefore, map, sizeof map);
+  Move list[MAX_MOVES];
+  const int n = genmoves(board, map, list, WHITE, backwards);
+  EXPECT_EQ(memcmp(&board, &boardBefore, sizeof board), 0);
+  EXPECT_EQ(memcmp(map, mapBefore, sizeof map), 0);
+  for (int k = 0; k < n; ++k) EXPECT_NE(move_capsq(list[k]), 36) << "d5 takes e5 onto e6";
+  EXPECT_EQ(gencaptures(board, map, list, WHITE, backwards), 0);
+
+  // The same through the command table: the engine's reply leaves the rest
+  // of the board alone.
+  init_game_state();
+  tt_allocate(1);
+  quiet("setboard 4k3/8/4P3/3P4/8/4p3/8/4K3 b - - 0 1\n");
+  quiet("force\n");
+  quiet("usermove e3e5\n");
+  fuzz::GameSnapshot before = fuzz::take_snapshot();
+  quiet("sd 2\n");
+  quiet("time 30000\n");
+  quiet("go\n");
+  ASSERT_EQ(game_ply, 2);
+  fuzz::play_on(before, last_move);
+  EXPECT_TRUE(fuzz::is_game_position(before));
   init_game_state();
 }
 
