@@ -25,6 +25,8 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
 #include "driver/driver.h"
 #include "search/search.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -84,6 +86,92 @@ inline const char* game_start_fault(const char* word) {
   return nullptr;
 }
 
+// The game position and what a move changes.
+struct GameSnapshot {
+  Board board;
+  PieceMap map;
+  int side;
+  int ply;
+  Move last;
+};
+
+inline GameSnapshot take_snapshot() {
+  GameSnapshot s;
+  s.board = GameBoard;
+  memcpy(s.map, GameMap, sizeof s.map);
+  s.side = side_to_move;
+  s.ply = game_ply;
+  s.last = last_move;
+  return s;
+}
+
+inline int is_game_position(const GameSnapshot& s) {
+  return memcmp(&s.board, &GameBoard, sizeof s.board) == 0 &&
+         memcmp(s.map, GameMap, sizeof s.map) == 0 && s.side == side_to_move && s.last == last_move;
+}
+
+// 1 when m is among the legal moves genmoves lists for the position.
+inline int is_listed(GameSnapshot& s, Move m) {
+  Move list[MAX_MOVES];
+  const int n = genmoves(s.board, s.map, list, s.side, s.last);
+  for (int k = 0; k < n; ++k) {
+    if (move_id(list[k]) == move_id(m)) return 1;
+  }
+  return 0;
+}
+
+// Makes m on the snapshot as the driver makes a move on the game.
+inline void play_on(GameSnapshot& s, Move m) {
+  domove(s.board, s.map, m, s.side, 1, s.last);
+  s.last = m;
+  s.side ^= 1;
+  s.ply += 1;
+}
+
+enum class Row { OTHER, GO, USERMOVE };
+
+// Which of the rows that move a line reaches: "go" exactly, or a word with
+// "usermove" in it (no earlier row's word contains it, except through
+// "protover").
+inline Row moving_row(const char* word) {
+  if (strcmp(word, "go") == 0) return Row::GO;
+  if (strstr(word, "usermove") != nullptr && strstr(word, "protover") == nullptr)
+    return Row::USERMOVE;
+  return Row::OTHER;
+}
+
+// The user's Move of a "usermove" line, made as the driver makes it, or
+// NO_MOVE when the line names no move.
+inline Move user_move_of(const char* line) {
+  char text[COMMAND_LINE_SIZE];
+  if (sscanf(line, "usermove %255s", text) != 1 || !valid_move_text(text)) return NO_MOVE;
+  return parse_move(text, GameMap, side_to_move);
+}
+
+// Compares the game after a line with the game before it and the moves the
+// line may have made. Returns nullptr, or what went wrong.
+inline const char* moves_fault(GameSnapshot before, Row row, Move user) {
+  int made = game_ply - before.ply;
+  if (made < 0 || made > (row == Row::USERMOVE ? 2 : row == Row::GO ? 1 : 0))
+    return "a command made an unexpected number of moves";
+  if (row == Row::USERMOVE && made > 0) {
+    if (user == NO_MOVE) return "usermove made a move from text that names none";
+    play_on(before, user);
+    --made;
+  }
+  // The search can only be held to leaving every bit as it found it on a
+  // board that agrees with itself. An illegal user move can leave a colour
+  // bit without a piece (a move from an empty square); making and taking
+  // back a move onto such a square does not bring that bit back.
+  const int exact = consistent_board(before.board, before.map);
+  if (made > 0) {
+    if (!is_listed(before, last_move)) return "the engine played a move it does not list";
+    play_on(before, last_move);
+  }
+  if (exact && !is_game_position(before)) return "the game position is not the one the moves give";
+  return nullptr;
+}
+
 // Runs one input as a session. Returns nullptr, or what went wrong.
 inline const char* run_driver_session(const uint8_t* data, size_t size) {
   reset_session();
@@ -103,11 +191,16 @@ inline const char* run_driver_session(const uint8_t* data, size_t size) {
 
     command_word(line, word);
     prepare_line(line, word);
+    const GameSnapshot before = take_snapshot();
+    const Row row = moving_row(word);
+    const Move user = row == Row::USERMOVE ? user_move_of(line) : NO_MOVE;
     const int end = dispatch_line(line);
+    if (end) break; // "quit" or "test": the session is over
     if (strcmp(word, "new") == 0 || strcmp(word, "setboard") == 0) {
       if (const char* fault = game_start_fault(word)) return fault;
+    } else if (const char* fault = moves_fault(before, row, user)) {
+      return fault;
     }
-    if (end) break; // "quit" or "test": the session is over
     bound_search();
   }
 
