@@ -2,8 +2,8 @@
 # Smoke match: Orvast plays real games under xboard (headless) against
 # fairymax: one game with each colour, and one game with Debian's gnuchess
 # book as its book.bin. Fails on an illegal move, a crash or a hang by the
-# engine (a loss on time alone does not fail), or when the book game shows no
-# book move. The match tool's own tests run first.
+# engine, on a loss on time (the search stops itself within its clock), or
+# when the book game shows no book move. The match tool's own tests run first.
 #
 #   tools/match_smoke.sh [ENGINE]      ENGINE defaults to build/x64/orvast
 #   SMOKE_TC=40/0:15 (time control), SMOKE_OUT=DIR (keep the logs there)
@@ -43,10 +43,10 @@ check "match tool tests" $status
 
 # The pair of games and the book game run side by side.
 tools/match -q --engine "$ENGINE" --peer fairymax --games 2 --tc "$TC" --game-timeout 180 \
-  --out "$OUT/colours" > "$OUT/colours.txt" 2>&1 &
+  --fail-on-time --out "$OUT/colours" > "$OUT/colours.txt" 2>&1 &
 colours=$!
 tools/match -q --engine "$ENGINE" --peer fairymax --games 1 --tc "$TC" --game-timeout 180 \
-  --book "$BOOK" --out "$OUT/book" > "$OUT/book.txt" 2>&1 &
+  --fail-on-time --book "$BOOK" --out "$OUT/book" > "$OUT/book.txt" 2>&1 &
 book=$!
 wait $colours
 colours_status=$?
