@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "board/attacks.h"
 #include "board/board.h"
@@ -21,13 +22,30 @@ namespace fuzz {
   abort();
 }
 
+inline char* private_directory() {
+  static char dir[128];
+  return dir;
+}
+
+// Removes the private directory and what the targets leave in it.
+inline void remove_private_directory() {
+  char path[192];
+  for (const char* name : {"orvast.dbg", "book.bin"}) {
+    snprintf(path, sizeof path, "%s/%s", private_directory(), name);
+    unlink(path);
+  }
+  rmdir(private_directory());
+}
+
 // Moves the process into a fresh temporary directory, so that the debug log
-// and book files of a run never land in the source tree. The debug log is a
-// link to /dev/null: millions of searches would otherwise fill the disk.
+// and book files of a run never land in the source tree; it is removed when
+// the process exits. The debug log is a link to /dev/null: millions of
+// searches would otherwise fill the disk.
 inline void enter_private_directory(const char* prefix) {
-  char dir[128];
-  snprintf(dir, sizeof dir, "/tmp/%s-XXXXXX", prefix);
+  char* dir = private_directory();
+  snprintf(dir, 128, "/tmp/%s-XXXXXX", prefix);
   if (mkdtemp(dir) == nullptr || chdir(dir) != 0) fail("cannot create a working directory");
+  atexit(remove_private_directory);
   if (symlink("/dev/null", "orvast.dbg") != 0) fail("cannot link orvast.dbg");
 }
 
