@@ -4,8 +4,14 @@
 // Each input is one session of arbitrary command lines, in process: it
 // starts from the state the engine has right after start-up and is cut into
 // lines exactly as the engine's reader cuts standard input (pieces of at most
-// 255 characters, each ending at its newline). After every "new" and "setboard" the game must be
-// clean, and after the whole input one more "new" must give the start position back.
+// 255 characters, each ending at its newline). Checked after every line:
+// - after "new" and "setboard" the game is clean and the board consistent;
+// - after "go" and "usermove" the game position is exactly the one before
+//   with the moves made on it (so a search leaves every bit of a consistent
+//   board as it found it), and every move the engine plays is one of its own
+//   legal moves in that position;
+// - every other command leaves the game position alone;
+// and after the whole input one more "new" gives the start position back.
 //
 // Searches are kept short and deterministic:
 // - every search stops after about SESSION_NODE_LIMIT nodes (the search's own
