@@ -97,9 +97,10 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
       // The capture lands behind the enemy pawn. After a real double step
       // that is the square it passed over, always empty; a pawn step made as
       // given (two squares backwards, or over a piece) can leave a piece
-      // there, which making and taking back the capture would erase.
+      // there, which making and taking back the capture would erase. With a
+      // candidate, lt is on the capturer's fifth rank, so `to` is on the board.
       const int to = side == WHITE ? lt + 8 : lt - 8;
-      if ((occupied & SetMask[to]) || map[to] != uint64_t(EMPTY)) candidates = 0;
+      if (candidates && ((occupied & SetMask[to]) || map[to] != uint64_t(EMPTY))) candidates = 0;
       while (candidates && n < MAX_MOVES) {
         const int from = pop_lowest(candidates);
         add_if_legal(board, map, list, n,

@@ -115,6 +115,33 @@ TEST(FuzzRegression, EnPassantNeverLandsOnAnOccupiedSquare) {
   init_game_state();
 }
 
+TEST(FuzzRegression, PawnStepOfTwoRanksOntoTheEdgeLooksNowhereOffTheBoard) {
+  // "usermove d3d1" by White (or e6e8 by Black) passes the double-step test of
+  // en passant with its destination on the edge: the square behind it lies
+  // off the board and must not be looked at (the sanitizer builds see any
+  // read outside the tables). No capture comes of it.
+  fuzz::init_tables_once();
+  const struct {
+    const char* fen;
+    int mover;
+    Move last;
+  } cases[] = {
+      {"setboard 4k3/8/8/8/8/8/8/3PK3 b - - 0 1", WHITE, make_move(19, 3, 3, PAWN, PAWN, EMPTY)},
+      {"setboard 3pk3/8/8/8/8/8/8/4K3 w - - 0 1", BLACK, make_move(44, 60, 60, PAWN, PAWN, EMPTY)},
+      {"setboard 2Ppk3/8/8/8/8/8/8/4K3 w - - 0 1", BLACK, make_move(43, 59, 59, PAWN, PAWN, EMPTY)},
+  };
+  for (const auto& c : cases) {
+    Board board;
+    PieceMap map;
+    int side = WHITE;
+    set_position(c.fen, board, map, side);
+    Move list[MAX_MOVES];
+    const int n = genmoves(board, map, list, c.mover ^ 1, c.last);
+    for (int k = 0; k < n; ++k) EXPECT_EQ(move_capsq(list[k]), move_to(list[k])) << c.fen;
+    EXPECT_EQ(gencaptures(board, map, list, c.mover ^ 1, c.last), 0) << c.fen;
+  }
+}
+
 std::vector<std::string> corpus_files(const std::string& dir) {
   std::vector<std::string> files;
   if (DIR* d = opendir(dir.c_str())) {
