@@ -22,6 +22,7 @@
 #include "tests/fuzz/book_session.h"
 #include "tests/fuzz/driver_session.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace {
 
@@ -165,21 +166,15 @@ class FuzzCorpusReplay : public ::testing::Test {
 protected:
   void SetUp() override {
     fuzz::init_tables_once();
-    ASSERT_NE(getcwd(oldDir_, sizeof oldDir_), nullptr);
-    char tmpl[] = "/tmp/orvast_replay_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    scratch_.enter("orvast_replay");
   }
   void TearDown() override {
     book_reopen_for_test(nullptr);
     SearchStop.node_limit = 0;
     init_game_state();
-    ASSERT_EQ(chdir(oldDir_), 0);
-    ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+    scratch_.leave();
   }
-  std::string dir_;
-  char oldDir_[4096];
+  test_support::ScratchDir scratch_;
 };
 
 TEST_F(FuzzCorpusReplay, DriverSeedSessions) {

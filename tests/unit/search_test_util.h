@@ -17,6 +17,7 @@
 #include "driver/driver.h"
 #include "search/search.h"
 #include "tests/unit/board_test_util.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace search_test {
 
@@ -63,25 +64,18 @@ class ScratchDirTest : public ::testing::Test {
 protected:
   void SetUp() override {
     board_test::init_once();
-    ASSERT_NE(getcwd(oldDir_, sizeof(oldDir_)), nullptr);
-    char tmpl[] = "/tmp/orvast_search_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    scratch_.enter("orvast_search");
     book_reopen_for_test(nullptr);
     time_budget = 1000000;
     time_limit = -1;
     last_score = 0;
   }
   void TearDown() override {
-    ASSERT_EQ(chdir(oldDir_), 0);
-    std::string cmd = "chmod -R u+w '" + dir_ + "' && rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    scratch_.leave();
     time_budget = 0;
     game_ply = 0;
   }
-  std::string dir_;
-  char oldDir_[4096];
+  test_support::ScratchDir scratch_;
 };
 
 } // namespace search_test

@@ -16,6 +16,7 @@
 #include "driver/driver.h"
 #include "search/search.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace {
 
@@ -34,19 +35,14 @@ class StressLongGame : public ::testing::Test {
 protected:
   void SetUp() override {
     fuzz::init_tables_once();
-    ASSERT_NE(getcwd(oldDir_, sizeof oldDir_), nullptr);
-    char tmpl[] = "/tmp/orvast_stress_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    scratch_.enter("orvast_stress");
     book_reopen_for_test(nullptr);
     init_game_state();
     memory_mb = 1;
     tt_allocate(memory_mb);
   }
   void TearDown() override {
-    ASSERT_EQ(chdir(oldDir_), 0);
-    ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+    scratch_.leave();
     init_game_state();
   }
   // The game position after a real move: consistent, keyed as the position
@@ -69,8 +65,7 @@ protected:
     EXPECT_EQ(memcmp(&GameBoard, &board, sizeof board), 0);
     EXPECT_EQ(memcmp(GameMap, map, sizeof map), 0);
   }
-  std::string dir_;
-  char oldDir_[4096];
+  test_support::ScratchDir scratch_;
 };
 
 TEST_F(StressLongGame, ForcedUserMovesThenEngineMovesPastHistoryEnd) {
