@@ -29,14 +29,19 @@ inline int ordering_score(int piece, int newpiece, int captured, int from, int t
   return piece_square_value(newpiece, to, side) - piece_square_value(piece, from, side);
 }
 
-// The sweep over pieces and destinations shared by both generators, then en
-// passant. Returns the number of legal moves written.
-template <int CAPTURES_ONLY>
+// What a sweep lists: every move, the captures only, or the quiet moves only.
+enum SweepKind { ALL_MOVES, CAPTURES_ONLY, QUIETS_ONLY };
+
+// The sweep over pieces and destinations shared by the generators, then en
+// passant (not for quiet moves). Returns the number of legal moves written.
+template <SweepKind KIND>
 int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
   const Bitboard occupied = board.bb[WHITE] | board.bb[BLACK];
   const Bitboard empty = ~occupied;
   const Bitboard enemy = board.bb[side ^ 1];
-  const Bitboard targets = CAPTURES_ONLY ? enemy : ~board.bb[side];
+  const Bitboard targets = KIND == CAPTURES_ONLY ? enemy
+                           : KIND == QUIETS_ONLY ? empty
+                                                 : ~board.bb[side];
   const uint64_t castle = board.castle & 15;
   int n = 0;
 
@@ -47,8 +52,8 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
       Bitboard dests;
       switch (kind) {
       case PAWN:
-        dests = PawnAttack[side][from] & enemy;
-        if (!CAPTURES_ONLY) {
+        dests = KIND == QUIETS_ONLY ? 0 : PawnAttack[side][from] & enemy;
+        if (KIND != CAPTURES_ONLY) {
           const Bitboard single = PawnPush[side][from] & empty;
           dests |= single;
           const int secondRank =
@@ -75,7 +80,7 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
       dests &= targets;
       while (dests && n < MAX_MOVES) {
         const int to = pop_lowest(dests);
-        const int captured = kind_at(map, to);
+        const int captured = KIND == QUIETS_ONLY ? EMPTY : kind_at(map, to);
         int newpiece = kind;
         if (kind == PAWN && (side == WHITE ? to >= 56 : to <= 7)) newpiece = QUEEN;
         const int order = ordering_score(kind, newpiece, captured, from, to, side);
@@ -86,7 +91,7 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
   }
 
   // En passant: only right after a double step of the other side.
-  if (move_piece(lastMove) == PAWN) {
+  if (KIND != QUIETS_ONLY && move_piece(lastMove) == PAWN) {
     const int lf = move_from(lastMove), lt = move_to(lastMove);
     if (lf - lt == 16 || lt - lf == 16) {
       // The squares beside lt on the capturer's rank (which also rules out
@@ -111,28 +116,11 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
   return n;
 }
 
-} // namespace
-
-int compare_moves(Move a, Move b) { return int(move_order(b)) - int(move_order(a)); }
-
-void sort_moves(Move* list, int n) {
-  for (int i = 1; i < n; i++) {
-    const Move m = list[i];
-    int j = i - 1;
-    while (j >= 0 && compare_moves(list[j], m) > 0) {
-      list[j + 1] = list[j];
-      j--;
-    }
-    list[j + 1] = m;
-  }
-}
-
-int genmoves(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
-  int n = sweep<0>(board, map, list, side, lastMove);
-
-  // Castling: rights, king at home, empty squares between, a rook in the
-  // corner (of any colour), not in check, and no attacked square from the
-  // king's neighbour to the corner inclusive (b1/b8 too on the queen side).
+// Castling, king side first, appended after the sweep without the
+// make-and-test: rights, king at home, empty squares between, a rook in the
+// corner (of any colour), not in check, and no attacked square from the
+// king's neighbour to the corner inclusive (b1/b8 too on the queen side).
+int append_castles(Board& board, PieceMap& map, Move* list, int n, int side) {
   const int k = bitscan_forward(board.bb[side] & board.bb[KING]);
   const uint64_t castle = board.castle & 15;
   const uint64_t kingRight = side == WHITE ? CASTLE_WK : CASTLE_BK;
@@ -160,13 +148,41 @@ int genmoves(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
       list[n++] = make_move(k, k - 2, k - 2, KING, KING, EMPTY, castle, order);
     }
   }
+  return n;
+}
 
+} // namespace
+
+int compare_moves(Move a, Move b) { return int(move_order(b)) - int(move_order(a)); }
+
+void sort_moves(Move* list, int n) {
+  for (int i = 1; i < n; i++) {
+    const Move m = list[i];
+    int j = i - 1;
+    while (j >= 0 && compare_moves(list[j], m) > 0) {
+      list[j + 1] = list[j];
+      j--;
+    }
+    list[j + 1] = m;
+  }
+}
+
+int genmoves(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
+  int n = sweep<ALL_MOVES>(board, map, list, side, lastMove);
+  n = append_castles(board, map, list, n, side);
+  sort_moves(list, n);
+  return n;
+}
+
+int genquiets(Board& board, PieceMap& map, Move* list, int side) {
+  int n = sweep<QUIETS_ONLY>(board, map, list, side, NO_MOVE);
+  n = append_castles(board, map, list, n, side);
   sort_moves(list, n);
   return n;
 }
 
 int gencaptures(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
-  int n = sweep<1>(board, map, list, side, lastMove);
+  int n = sweep<CAPTURES_ONLY>(board, map, list, side, lastMove);
   sort_moves(list, n);
   return n;
 }

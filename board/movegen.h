@@ -10,6 +10,11 @@ int genmoves(Board& board, PieceMap& map, Move* list, int side, Move lastMove);
 // The legal captures of `side` (with capturing promotions and en passant).
 int gencaptures(Board& board, PieceMap& map, Move* list, int side, Move lastMove);
 
+// The non-capturing legal moves genmoves lists (castling included, no en
+// passant), in the same order; the search generates its quiet moves with it
+// once the first move and the captures have had their chance to cut off.
+int genquiets(Board& board, PieceMap& map, Move* list, int side);
+
 // (order of b) - (order of a): positive sorts a after b.
 int compare_moves(Move a, Move b);
 // Stable sort by compare_moves (highest order first); allocates nothing.

@@ -110,8 +110,5 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
 // on its corner with empty squares between. Guards against key collisions.
 int tt_move_fits(const Board& board, const PieceMap& map, int side, Move m);
 
-// The non-capturing legal moves genmoves would list, in the same order.
-int genquiets(Board& board, PieceMap& map, Move* list, int side);
-
 // The move to play, or NO_MOVE when the side to move has none.
 Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMove);
