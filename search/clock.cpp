@@ -9,12 +9,14 @@
 
 SearchStatistics SearchStats;
 SearchStopState SearchStop = {0, 0, 0, 0};
+SearchInputPoll search_input_poll = nullptr;
 
 int search_poll_limits() {
   if (SearchStop.stop_at_ms != 0 && now_ms() >= SearchStop.stop_at_ms) SearchStop.aborted = 1;
   if (SearchStop.node_limit != 0 && SearchStop.visited >= SearchStop.node_limit) {
     SearchStop.aborted = 1;
   }
+  if (search_input_poll != nullptr && search_input_poll() != 0) SearchStop.aborted = 1;
   return SearchStop.aborted;
 }
 

@@ -82,8 +82,15 @@ struct SearchStopState {
 };
 extern SearchStopState SearchStop;
 
-// Reads the clock and the node cap; called every STOP_POLL_INTERVAL nodes.
+// Reads the clock, the node cap and the front end's input hook; called every
+// STOP_POLL_INTERVAL nodes.
 int search_poll_limits();
+
+// A front end's look at its input while a search runs: called at every clock
+// check (every STOP_POLL_INTERVAL nodes), it may read what is waiting without
+// blocking and returns nonzero when the search must stop. nullptr: no hook.
+using SearchInputPoll = int (*)();
+extern SearchInputPoll search_input_poll;
 
 constexpr unsigned long STOP_POLL_INTERVAL = 1024; // a power of two
 
