@@ -1,4 +1,4 @@
-// Opening book: the position's Polyglot key is looked up in "book.bin" with a
+// Opening book: the position's Polyglot key is looked up in the book file with a
 // binary search over its 16-byte entries, the entries of that key are
 // gathered, and the one of highest weight is proposed. No randomness.
 //
@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "board/hash.h"
-#include "driver/driver.h"
+#include "search/report.h"
 
 namespace {
 
@@ -98,14 +98,12 @@ void sort_by_weight(BookEntry* list, int n) {
 
 } // namespace
 
-void book_open() { BookFile = fopen("book.bin", "rb"); }
+void book_open(const char* path) {
+  if (BookFile) fclose(BookFile);
+  BookFile = path != nullptr && path[0] != '\0' ? fopen(path, "rb") : nullptr;
+}
 
 FILE* book_file() { return BookFile; }
-
-void book_reopen_for_test(const char* path) {
-  if (BookFile) fclose(BookFile);
-  BookFile = path ? fopen(path, "rb") : nullptr;
-}
 
 BookEntry book_find_first(FILE* file, uint64_t key) {
   long index;
@@ -142,14 +140,18 @@ Move book_convert_move(const Board& board, const PieceMap& map, uint16_t move) {
 Move book_probe(Board& board, PieceMap& map, int side, Move lastMove) {
   HashKey key = compute_hash(board, side, lastMove);
   if (!BookFile) {
-    printf("# no book.bin found\n");
+    if (search_reporter != nullptr && search_reporter->book_not_found != nullptr) {
+      search_reporter->book_not_found();
+    }
     return NO_MOVE;
   }
 
   long index;
   BookEntry found = find_first(BookFile, key, index);
   if (found.key != key) {
-    printf("# No Scuh Book-KEY: %llu\n", (unsigned long long)key);
+    if (search_reporter != nullptr && search_reporter->book_key_missing != nullptr) {
+      search_reporter->book_key_missing(key);
+    }
     return NO_MOVE;
   }
 
@@ -167,7 +169,8 @@ Move book_probe(Board& board, PieceMap& map, int side, Move lastMove) {
 
   Move m = book_convert_move(board, map, list[0].move);
   if (m == NO_MOVE) return NO_MOVE;
-  printf("# Bookmove:");
-  print_move(m);
+  if (search_reporter != nullptr && search_reporter->book_move != nullptr) {
+    search_reporter->book_move(m);
+  }
   return m;
 }

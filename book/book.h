@@ -1,4 +1,4 @@
-// Polyglot opening book lookup in "book.bin".
+// Polyglot opening book lookup.
 #pragma once
 
 #include <cstdio>
@@ -14,13 +14,12 @@ struct BookEntry {
   uint32_t learn;
 };
 
-// Opens "book.bin" in the working directory once, for the life of the process.
-void book_open();
+// Closes the open book, if any, and opens the book file at `path` (relative
+// to the working directory); nullptr or "" opens none. A file that cannot be
+// opened leaves the engine without a book, which each lookup reports.
+void book_open(const char* path);
 // The open book file, or nullptr.
 FILE* book_file();
-// Closes the book (tests only; the engine never closes it) and opens `path`
-// instead, or none when path is nullptr.
-void book_reopen_for_test(const char* path);
 
 // The book move of highest weight for the position, or NO_MOVE.
 Move book_probe(Board& board, PieceMap& map, int side, Move lastMove);

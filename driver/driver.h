@@ -1,38 +1,23 @@
-// The protocol driver: game position, game state, search limits, and the
-// routines that read positions and moves and run the command loop.
+// The xboard driver: its own state, and the routines that read positions and
+// moves, print them and run the command loop.
 #pragma once
 
 #include "board/board.h"
+#include "board/fen.h"
+#include "board/movetext.h"
+#include "game/game.h"
+#include "search/report.h"
 
-constexpr int GAME_HISTORY_SIZE = 1024;
-
-// The one game position.
-extern Board GameBoard;
-extern PieceMap GameMap;
-
-// Entry p: key of the position after p half-moves since the last new/setboard.
-extern HashKey GameHistory[GAME_HISTORY_SIZE];
-
-// Records `key` at `ply` when the ply lies inside GameHistory; plies past its
-// end are not recorded.
-void record_history(int ply, HashKey key);
-
-// Driver state.
-extern int side_to_move;
-extern int game_ply;
-extern Move last_move;
+// xboard state.
 extern int force_mode;
 extern int reply_guard;
 extern int xboard_mode;
-extern int last_score;
-extern int max_depth;
-extern int memory_mb;
-extern int time_budget; // milliseconds
-// Hard limit of one search in milliseconds, from the reported clock; -1 when
-// no clock has been reported (no limit).
-extern int time_limit;
 extern int time_left; // centiseconds
 extern int increment; // seconds
+
+// The reporter that prints the search's and the book's news as xboard
+// thinking output and comments.
+extern const SearchReporter XboardReporter;
 
 // Position text. set_position reads a "setboard <FEN>" line into the given
 // board, map and side without printing or recording anything; setboard sets
@@ -41,17 +26,15 @@ void set_position(const char* line, Board& board, PieceMap& map, int& side);
 void setboard(const char* line);
 void print_board(const Board& board, const PieceMap& map);
 
-// Move text. move_text writes at most 5 characters and a terminating NUL.
-Move parse_move(const char* text, const PieceMap& map, int side);
-const char* move_text(Move m, char* out);
+// Prints "move <text>".
 void print_move(Move m);
-// 1 when text begins with two squares in coordinate notation (a..h, 1..8).
-int valid_move_text(const char* text);
 
-// Start-up of the engine (tables, table memory, book, banner, SIGINT).
+// Start-up of the xboard engine: unbuffered standard input and output, the
+// engine's initialisation with "book.bin", the banner, SIGINT ignored.
 void engine_startup();
-// Puts the game position (empty: every PieceMap entry EMPTY, Board all zero)
-// and the driver state back to their values at start-up.
+// Puts the game position (empty: every PieceMap entry EMPTY, Board all zero),
+// the game state and the driver state back to their values at start-up, with
+// the xboard reporter and "orvast.dbg" as the statistics log.
 void init_game_state();
 
 // Size of the line buffer: a longer input line is read in pieces.

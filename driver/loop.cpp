@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/attacks.h"
-#include "book/book.h"
 #include "driver/driver.h"
 #include "search/search.h"
 
@@ -41,32 +39,21 @@ int contains(const char* word, const char* literal) { return strstr(word, litera
 } // namespace
 
 void init_game_state() {
-  for (int sq = 0; sq < 64; ++sq) GameMap[sq] = EMPTY;
-  memset(&GameBoard, 0, sizeof GameBoard);
-  memset(GameHistory, 0, sizeof GameHistory);
-  side_to_move = WHITE;
-  game_ply = 0;
-  last_move = NO_MOVE;
+  reset_game_state();
   force_mode = 0;
   reply_guard = 0;
   xboard_mode = 0;
-  last_score = 0;
-  max_depth = 96;
-  memory_mb = 64;
-  time_budget = 0;
-  time_limit = -1;
   time_left = 0;
   increment = 0;
+  search_reporter = &XboardReporter;
+  stats_log_path = "orvast.dbg";
 }
 
 void engine_startup() {
   setvbuf(stdout, nullptr, _IONBF, 0);
   setvbuf(stdin, nullptr, _IONBF, 0);
   init_game_state();
-  init_tables();
-  init_leaper_tables();
-  tt_allocate(memory_mb);
-  book_open();
+  engine_init("book.bin");
   puts("\nOrvast 0171 chess engine");
   puts("xboard protocol 2; type 'xboard' or 'quit'\n");
   signal(SIGINT, SIG_IGN);

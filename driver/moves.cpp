@@ -39,7 +39,7 @@ void command_usermove(const char* line) {
   // squares, is no move: the game stays as it was.
   if (sscanf(line, "usermove %255s", text) != 1 || !valid_move_text(text)) return;
   record_game_key();
-  play(parse_move(text, GameMap, side_to_move));
+  play(parse_move(text, GameBoard, GameMap, side_to_move));
   print_board(GameBoard, GameMap);
   side_to_move ^= 1;
   if (force_mode) return;
@@ -53,6 +53,12 @@ void command_usermove(const char* line) {
   print_move(m);
   printf("\neval score = %i\n", last_score);
   side_to_move ^= 1;
+}
+
+void print_move(Move m) {
+  char text[6];
+  printf("move %s\n", move_text(m, text));
+  fflush(stdout);
 }
 
 void command_result(const char* line) {

@@ -18,7 +18,7 @@
 #include "board/hash.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "driver/driver.h"
+#include "game/game.h"
 #include "search/search.h"
 
 namespace {

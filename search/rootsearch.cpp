@@ -1,32 +1,40 @@
 // The root: opening book, iterative deepening over the root moves with a
-// principal-variation scheme of its own, thinking output, the statistics line
-// of the debug log and the score left for the driver.
+// principal-variation scheme of its own, progress reports to the front end,
+// the statistics line of the debug log and the score left for the game.
 #include <cstdio>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "book/book.h"
-#include "driver/driver.h"
+#include "game/game.h"
+#include "search/report.h"
 #include "search/search.h"
 
 namespace {
 
 inline int16_t neg(int16_t v) { return int16_t(-v); }
 
-// One thinking line: iteration, score, CPU centiseconds, nodes and the move.
-void print_line(int iteration, int score, Move m) {
+using ReportEntry = void (*SearchReporter::*)(const SearchProgress&);
+
+// One progress report: iteration, score, CPU centiseconds, nodes and the
+// move, with the position as it stands. The CPU time is read even when
+// nobody listens, so that SearchStats.seconds is the same either way.
+void report(ReportEntry entry, int iteration, int score, Move m, Board& board, PieceMap& map,
+            int side, Move lastMove) {
   SearchStats.seconds = cpu_seconds_since(SearchStats.start_clock);
-  char text[8];
-  std::printf("%i %i %i %lu ", iteration, score, int(SearchStats.seconds * 100), SearchStats.nodes);
-  std::printf("%s\n", move_text(m, text));
-  std::fflush(stdout);
+  if (search_reporter == nullptr || search_reporter->*entry == nullptr) return;
+  const SearchProgress progress = {
+      iteration, score,   int(SearchStats.seconds * 100), SearchStats.nodes, m, &board, &map,
+      side,      lastMove};
+  (search_reporter->*entry)(progress);
 }
 
-// Appends the statistics line to "orvast.dbg". When the log cannot be opened
+// Appends the statistics line to the log file. When the log cannot be opened
 // (a read-only directory, a directory of that name) the line is lost and the
 // search goes on.
 void write_statistics() {
-  FILE* log = std::fopen("orvast.dbg", "ab+");
+  if (stats_log_path == nullptr || stats_log_path[0] == '\0') return;
+  FILE* log = std::fopen(stats_log_path, "ab+");
   if (log == nullptr) return;
   std::fprintf(log,
                "nodes: %lu ,moves: %lu ,beta-cuts: %i ,alpha-cuts: %i, TT_MOVE: %i ,TT_BETA: %i "
@@ -94,7 +102,9 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
   }
 
   // Step 6.
-  std::printf("depth score time nodes move\n");
+  if (search_reporter != nullptr && search_reporter->search_started != nullptr) {
+    search_reporter->search_started();
+  }
 
   // Step 7.
   int16_t bestscore = -32000;
@@ -137,7 +147,7 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
           s = neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, m, int16_t(-bestscore - 1),
                             neg(bestscore), 1, 1));
           if (s > bestscore && !SearchStop.aborted) {
-            print_line(i, bestscore, m);
+            report(&SearchReporter::new_best, i, bestscore, m, board, map, side ^ 1, m);
             pending = 1;
             s = neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, m, -32000, neg(bestscore),
                               1, 1));
@@ -157,7 +167,7 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
       // old order value), report the iteration, stop at the depth limit.
       if (SearchStop.aborted) break;
       sort_moves(list, n);
-      print_line(i, bestscore, best);
+      report(&SearchReporter::iteration_done, i, bestscore, best, board, map, side, lastMove);
       doneBest = best;
       doneScore = bestscore;
       if (i >= maxDepth) break; // i + 1 > maxDepth, without overflow
@@ -170,7 +180,6 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
   bestscore = doneScore;
   SearchStats.seconds = cpu_seconds_since(SearchStats.start_clock);
   write_statistics();
-  std::fflush(stdout);
   last_score = bestscore;
   return best;
 }

@@ -119,3 +119,15 @@ int tt_move_fits(const Board& board, const PieceMap& map, int side, Move m);
 
 // The move to play, or NO_MOVE when the side to move has none.
 Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMove);
+
+// ---------------------------------------------------------------------------
+// Principal variation
+
+constexpr int MAX_PV_LENGTH = 64;
+
+// Follows the table's moves from the position, taking only legal moves and
+// stopping at a missing entry or a repeated position; writes at most
+// min(max, MAX_PV_LENGTH) moves to `out` and returns how many. The board is
+// left as it was.
+int tt_principal_variation(Board& board, PieceMap& map, int side, Move lastMove, Move* out,
+                           int max);

@@ -11,10 +11,11 @@
 #include <string>
 
 #include "board/attacks.h"
+#include "board/fen.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/movetext.h"
 #include "board/perft.h"
-#include "driver/driver.h"
 
 namespace {} // namespace
 
@@ -28,8 +29,7 @@ int main(int argc, char** argv) {
   Board board;
   PieceMap map;
   int side = WHITE;
-  std::string line = std::string("setboard ") + argv[1];
-  set_position(line.c_str(), board, map, side);
+  read_fen(argv[1], board, map, side);
   int depth = std::atoi(argv[2]);
   int divide = argc > 3 && std::string(argv[3]) == "divide";
 

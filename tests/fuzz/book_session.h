@@ -55,7 +55,7 @@ inline const char* run_book_session(const uint8_t* data, size_t size, const char
   const size_t written = size > 0 ? fwrite(data, 1, size, file) : 0;
   fclose(file);
   if (written != size) return "cannot write the book file";
-  book_reopen_for_test(path);
+  book_open(path);
 
   const BookProbe* probes = book_probes();
   for (int i = 0; i < 3; ++i) {

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::reset_session();
   // A small book with the start position and a few replies, so that book
   // moves are played as well as searched ones.
-  book_reopen_for_test(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
+  book_open(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
   if (book_file() == nullptr) fuzz::fail("fuzz book missing");
   fuzz::silence_stdout();
   return 0;

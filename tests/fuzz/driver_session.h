@@ -151,7 +151,7 @@ inline Row moving_row(const char* word) {
 inline Move user_move_of(const char* line) {
   char text[COMMAND_LINE_SIZE];
   if (sscanf(line, "usermove %255s", text) != 1 || !valid_move_text(text)) return NO_MOVE;
-  return parse_move(text, GameMap, side_to_move);
+  return parse_move(text, GameBoard, GameMap, side_to_move);
 }
 
 // Compares the game after a line with the game before it and the moves the

@@ -17,6 +17,7 @@ inline void init_once() {
   if (!done) {
     init_tables();
     init_leaper_tables();
+    search_reporter = &XboardReporter;
     done = 1;
   }
 }

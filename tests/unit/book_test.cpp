@@ -72,7 +72,7 @@ std::string write_file(const char* name, const std::string& bytes) {
 
 // Opens a book made of `entries` followed by `trailing` raw bytes.
 void use_book(const std::vector<BookEntry>& entries, const std::string& trailing = "") {
-  book_reopen_for_test(write_file("probe.bin", encode(entries) + trailing).c_str());
+  book_open(write_file("probe.bin", encode(entries) + trailing).c_str());
   ASSERT_NE(book_file(), nullptr);
 }
 
@@ -118,11 +118,11 @@ protected:
     init_tables();
     init_leaper_tables();
   }
-  void TearDown() override { book_reopen_for_test(nullptr); }
+  void TearDown() override { book_open(nullptr); }
 };
 
 TEST_F(Book, NoFileSaysSoAtEveryLookup) {
-  book_reopen_for_test(nullptr);
+  book_open(nullptr);
   for (int i = 0; i < 2; i++) {
     Probe r = probe(INITIAL);
     EXPECT_EQ(r.move, NO_MOVE);
@@ -189,7 +189,7 @@ TEST_F(Book, FindFirstAgreesWithALinearScan) {
 
 TEST_F(Book, FileWithoutAWholeEntryHasNoEntries) {
   for (size_t size : {0, 1, 15}) {
-    book_reopen_for_test(write_file("short.bin", std::string(size, '\0')).c_str());
+    book_open(write_file("short.bin", std::string(size, '\0')).c_str());
     EXPECT_EQ(book_find_first(book_file(), 1234).key, 1235u) << size;
     EXPECT_EQ(book_find_first(book_file(), ~0ULL).key, 0u) << size;
     Probe r = probe(INITIAL);
@@ -304,7 +304,7 @@ TEST_F(Book, EnPassantAndUnderPromotionMatchNoGeneratedMove) {
 }
 
 TEST_F(Book, OpensBookBinInTheWorkingDirectory) {
-  book_reopen_for_test(nullptr);
+  book_open(nullptr);
   std::string dir = temp_path("cwd");
   mkdir(dir.c_str(), 0700);
   FILE* f = fopen((dir + "/book.bin").c_str(), "wb");
@@ -316,7 +316,7 @@ TEST_F(Book, OpensBookBinInTheWorkingDirectory) {
   char old[4096];
   ASSERT_NE(getcwd(old, sizeof old), nullptr);
   ASSERT_EQ(chdir(dir.c_str()), 0);
-  book_open();
+  book_open("book.bin");
   ASSERT_EQ(chdir(old), 0);
   EXPECT_EQ(probe(INITIAL).move, E2E4);
 }
@@ -334,7 +334,7 @@ protected:
 };
 
 TEST_F(SystemBook, KnownPositionsGiveTheHeaviestMove) {
-  book_reopen_for_test(SYSTEM_BOOK);
+  book_open(SYSTEM_BOOK);
   struct {
     const char* fen;
     Move lastMove;
@@ -378,7 +378,7 @@ TEST_F(SystemBook, StrayByteAfterTheLastEntry) {
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, in)) > 0) bytes.append(buf, n);
   fclose(in);
-  book_reopen_for_test(write_file("system_stray.bin", bytes + '\0').c_str());
+  book_open(write_file("system_stray.bin", bytes + '\0').c_str());
 
   BookEntry last = book_find_first(book_file(), 0xfffff2fbfd5e5704ULL);
   EXPECT_EQ(last.key, 0xfffff2fbfd5e5704ULL);

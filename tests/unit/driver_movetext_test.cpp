@@ -44,7 +44,8 @@ TEST(DriverMoveText, ParseMoveFillsEveryField) {
   };
   for (const auto& c : cases) {
     game_position(c.fen);
-    EXPECT_EQ(parse_move(c.text, GameMap, side_to_move), c.expected) << c.fen << " " << c.text;
+    EXPECT_EQ(parse_move(c.text, GameBoard, GameMap, side_to_move), c.expected)
+        << c.fen << " " << c.text;
   }
 }
 
@@ -52,7 +53,7 @@ TEST(DriverMoveText, TextThatNamesNoTwoSquares) {
   driver_test::fresh_driver();
   for (const char* bad : {"", "e", "e2", "e2e", "i2e4", "e0e4", "e2e9", "E2E4", "e2 e4", "`2e4"}) {
     EXPECT_EQ(valid_move_text(bad), 0) << bad;
-    EXPECT_EQ(parse_move(bad, GameMap, WHITE), NO_MOVE) << bad;
+    EXPECT_EQ(parse_move(bad, GameBoard, GameMap, WHITE), NO_MOVE) << bad;
   }
   for (const char* good : {"a1h8", "h8a1", "e7e8q", "e2e4 "}) EXPECT_EQ(valid_move_text(good), 1);
 }

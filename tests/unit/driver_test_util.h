@@ -16,6 +16,7 @@ inline void init_tables_once() {
   if (!done) {
     init_tables();
     init_leaper_tables();
+    search_reporter = &XboardReporter;
     done = 1;
   }
 }

@@ -56,7 +56,7 @@ TEST(FuzzRegression, PawnTextLandingOnTheEdgeBehindItsOwnEnPassantRank) {
     tt_allocate(1);
     quiet(c.setboard);
     ASSERT_EQ(side_to_move, c.side);
-    const Move m = parse_move(c.text, GameMap, side_to_move);
+    const Move m = parse_move(c.text, GameBoard, GameMap, side_to_move);
     EXPECT_EQ(move_from(m), c.from) << c.text;
     EXPECT_EQ(move_to(m), c.to) << c.text;
     EXPECT_EQ(move_capsq(m), c.to) << c.text;
@@ -169,7 +169,7 @@ protected:
     scratch_.enter("orvast_replay");
   }
   void TearDown() override {
-    book_reopen_for_test(nullptr);
+    book_open(nullptr);
     SearchStop.node_limit = 0;
     init_game_state();
     scratch_.leave();
@@ -181,7 +181,7 @@ TEST_F(FuzzCorpusReplay, DriverSeedSessions) {
   const std::vector<std::string> files =
       corpus_files(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/driver");
   ASSERT_GE(files.size(), 10u);
-  book_reopen_for_test(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
+  book_open(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
   ASSERT_NE(book_file(), nullptr);
   for (const std::string& file : files) {
     const std::vector<uint8_t> input = bytes_of(file);

@@ -218,7 +218,7 @@ TEST_F(RootSearchTest, BookMoveOnlyUpToPly32) {
     std::ofstream f("book.bin", std::ios::binary);
     f.write(reinterpret_cast<const char*>(entry), 16);
   }
-  book_reopen_for_test("book.bin");
+  book_open("book.bin");
   Position p = from_fen(board_test::START_FEN);
   last_score = 5;
   Move m = run(p, 2, 32);
@@ -232,7 +232,7 @@ TEST_F(RootSearchTest, BookMoveOnlyUpToPly32) {
   run(p, 2, 33);
   EXPECT_NE(out.find("depth score time nodes move"), std::string::npos);
   EXPECT_EQ(stat("orvast.dbg", &st), 0);
-  book_reopen_for_test(nullptr);
+  book_open(nullptr);
 }
 
 TEST_F(RootSearchTest, UnwritableLogLosesTheLineOnly) {

@@ -65,7 +65,7 @@ protected:
   void SetUp() override {
     board_test::init_once();
     scratch_.enter("orvast_search");
-    book_reopen_for_test(nullptr);
+    book_open(nullptr);
     time_budget = 1000000;
     time_limit = -1;
     last_score = 0;

@@ -36,7 +36,7 @@ protected:
   void SetUp() override {
     fuzz::init_tables_once();
     scratch_.enter("orvast_stress");
-    book_reopen_for_test(nullptr);
+    book_open(nullptr);
     init_game_state();
     memory_mb = 1;
     tt_allocate(memory_mb);

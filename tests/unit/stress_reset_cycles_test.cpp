@@ -52,7 +52,7 @@ const char* const Positions[] = {
 
 TEST(StressResetCycles, ThousandsOfMemoryNewSetboardCycles) {
   fuzz::init_tables_once();
-  book_reopen_for_test(nullptr);
+  book_open(nullptr);
   init_game_state();
   quiet("memory 1\n");
   const size_t baseline = heap_in_use();

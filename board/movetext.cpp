@@ -1,7 +1,7 @@
 // Move text in coordinate notation: e2e4, e7e8q, e1g1 for castling.
-#include <cstdio>
+#include "board/movetext.h"
 
-#include "driver/driver.h"
+#include "board/movegen.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ int valid_move_text(const char* text) {
   return 1;
 }
 
-Move parse_move(const char* text, const PieceMap& map, int side) {
+Move parse_move(const char* text, const Board& board, const PieceMap& map, int side) {
   if (!valid_move_text(text)) return NO_MOVE;
   int from = square_at(text);
   int to = square_at(text + 2);
@@ -56,7 +56,7 @@ Move parse_move(const char* text, const PieceMap& map, int side) {
   int captured = kind_on(map, capsq);
   int newpiece = promotion_kind(text[4]);
   if (newpiece == 0) newpiece = piece;
-  return make_move(from, to, capsq, piece, newpiece, captured, GameBoard.castle & 15);
+  return make_move(from, to, capsq, piece, newpiece, captured, board.castle & 15);
 }
 
 const char* move_text(Move m, char* out) {
@@ -91,8 +91,20 @@ const char* move_text(Move m, char* out) {
   return out;
 }
 
-void print_move(Move m) {
-  char text[6];
-  printf("move %s\n", move_text(m, text));
-  fflush(stdout);
+Move legal_move_from_text(Board& board, PieceMap& map, int side, Move lastMove, const char* text) {
+  const Move given = parse_move(text, board, map, side);
+  if (given == NO_MOVE) return NO_MOVE;
+  // The generator lists promotions to a queen only: another promotion counts
+  // as legal where the queen's is, and is made as given.
+  Move asQueen = given;
+  if (move_piece(given) == PAWN && move_newpiece(given) != PAWN) {
+    asQueen = make_move(move_from(given), move_to(given), move_capsq(given), PAWN, QUEEN,
+                        move_captured(given), board.castle & 15);
+  }
+  Move list[MAX_MOVES];
+  const int n = genmoves(board, map, list, side, lastMove);
+  for (int k = 0; k < n; ++k) {
+    if (move_id(list[k]) == move_id(asQueen)) return asQueen == given ? list[k] : given;
+  }
+  return NO_MOVE;
 }

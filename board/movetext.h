@@ -1,0 +1,17 @@
+// Move text in coordinate notation (e2e4, e7e8q, e1g1 for castling), read and
+// written on a given board.
+#pragma once
+
+#include "board/board.h"
+
+// 1 when text begins with two squares in coordinate notation (a..h, 1..8).
+int valid_move_text(const char* text);
+// The move the text names on this board, made as given whether legal or not
+// (castle field: the board's rights); NO_MOVE when the text names no squares.
+Move parse_move(const char* text, const Board& board, const PieceMap& map, int side);
+// Writes at most 5 characters and a terminating NUL.
+const char* move_text(Move m, char* out);
+// The move the text names when it is one of side's legal moves, else NO_MOVE.
+// A promotion to a knight, bishop or rook is legal where the queen's is and
+// is returned as given. The board is left as it was.
+Move legal_move_from_text(Board& board, PieceMap& map, int side, Move lastMove, const char* text);

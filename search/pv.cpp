@@ -1,0 +1,38 @@
+// The principal variation as the transposition table holds it.
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "search/search.h"
+
+int tt_principal_variation(Board& board, PieceMap& map, int side, Move lastMove, Move* out,
+                           int max) {
+  HashKey keys[MAX_PV_LENGTH + 1];
+  if (max > MAX_PV_LENGTH) max = MAX_PV_LENGTH;
+  int n = 0;
+  while (n < max) {
+    keys[n] = board.hash;
+    // A line that comes back to a position of its own would never end.
+    int repeated = 0;
+    for (int k = 0; k < n; ++k) repeated |= keys[k] == board.hash;
+    if (repeated) break;
+    const TTEntry* entry = tt_probe(board.hash);
+    if (entry == nullptr || entry->flag > TT_LOWER || move_id(entry->move) == 0) break;
+    // Only a move of the legal list is followed: a key collision must not put
+    // an impossible move into the line.
+    Move list[MAX_MOVES];
+    const int count = genmoves(board, map, list, side, lastMove);
+    Move found = NO_MOVE;
+    for (int k = 0; k < count && found == NO_MOVE; ++k) {
+      if (move_id(list[k]) == move_id(entry->move)) found = with_order(list[k], 0);
+    }
+    if (found == NO_MOVE) break;
+    domove(board, map, found, side, 1, lastMove);
+    out[n++] = found;
+    lastMove = found;
+    side ^= 1;
+  }
+  for (int k = n - 1; k >= 0; --k) {
+    side ^= 1;
+    undomove(board, map, out[k], side, 1, keys[k]);
+  }
+  return n;
+}

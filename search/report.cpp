@@ -1,0 +1,4 @@
+// The reporter of the running front end.
+#include "search/report.h"
+
+const SearchReporter* search_reporter = nullptr;
