@@ -3,8 +3,8 @@
 #include "board/movegen.h"
 #include "search/search.h"
 
-int tt_principal_variation(Board& board, PieceMap& map, int side, Move lastMove, Move* out,
-                           int max) {
+int tt_principal_variation(Board& board, PieceMap& map, int side, Move lastMove, Move* out, int max,
+                           Move first) {
   HashKey keys[MAX_PV_LENGTH + 1];
   if (max > MAX_PV_LENGTH) max = MAX_PV_LENGTH;
   int n = 0;
@@ -14,15 +14,20 @@ int tt_principal_variation(Board& board, PieceMap& map, int side, Move lastMove,
     int repeated = 0;
     for (int k = 0; k < n; ++k) repeated |= keys[k] == board.hash;
     if (repeated) break;
-    const TTEntry* entry = tt_probe(board.hash);
-    if (entry == nullptr || entry->flag > TT_LOWER || move_id(entry->move) == 0) break;
+    Move wanted = n == 0 ? first : NO_MOVE;
+    if (wanted == NO_MOVE) {
+      const TTEntry* entry = tt_probe(board.hash);
+      if (entry == nullptr || entry->flag > TT_LOWER) break;
+      wanted = entry->move;
+    }
+    if (move_id(wanted) == 0) break;
     // Only a move of the legal list is followed: a key collision must not put
     // an impossible move into the line.
     Move list[MAX_MOVES];
     const int count = genmoves(board, map, list, side, lastMove);
     Move found = NO_MOVE;
     for (int k = 0; k < count && found == NO_MOVE; ++k) {
-      if (move_id(list[k]) == move_id(entry->move)) found = with_order(list[k], 0);
+      if (move_id(list[k]) == move_id(wanted)) found = with_order(list[k], 0);
     }
     if (found == NO_MOVE) break;
     domove(board, map, found, side, 1, lastMove);

@@ -1,0 +1,85 @@
+// Move text checked against the legal moves, and the bare FEN reader.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/fen.h"
+#include "board/movetext.h"
+#include "driver/driver.h"
+#include "tests/unit/board_test_util.h"
+
+namespace {
+
+using board_test::from_fen;
+using board_test::Position;
+
+TEST(BoardLegalMoveText, OnlyLegalMovesAreFound) {
+  const struct {
+    const char* fen;
+    const char* text;
+    bool legal;
+  } cases[] = {
+      {board_test::START_FEN, "e2e4", true},
+      {board_test::START_FEN, "g1f3", true},
+      {board_test::START_FEN, "e2e5", false}, // three squares
+      {board_test::START_FEN, "e7e5", false}, // the opponent's pawn
+      {board_test::START_FEN, "e1e2", false}, // onto an own piece
+      {board_test::START_FEN, "a3a4", false}, // from an empty square
+      {"r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1", "e1g1", true},
+      {"r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w Qkq - 0 1", "e1g1", false}, // right gone
+      {"r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R b KQkq - 0 1", "e8c8", true},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", false}, // h1 under the h8 rook
+      {"4k3/4r3/8/8/8/8/4B3/4K3 w - - 0 1", "e2d3", false},    // pinned bishop
+      {"4k3/8/8/8/8/8/3r4/4K3 w - - 0 1", "e1d1", false},      // into check
+      {"4k3/8/8/8/8/8/3r4/4K3 w - - 0 1", "e1d2", true},       // taking the checker
+      {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", true},
+      {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8", false}, // a promotion needs its letter
+      {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e2e4q", false},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "", false},
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "e1", false},
+  };
+  for (const auto& c : cases) {
+    Position p = from_fen(c.fen);
+    const Position before = p;
+    const Move m = legal_move_from_text(p.board, p.map, p.side, NO_MOVE, c.text);
+    EXPECT_EQ(m != NO_MOVE, c.legal) << c.fen << " " << c.text;
+    if (c.legal) {
+      EXPECT_EQ(move_id(m), move_id(board_test::text_move(p, c.text))) << c.fen << " " << c.text;
+    }
+    EXPECT_TRUE(board_test::same_position(p, before)) << c.fen << " " << c.text;
+  }
+}
+
+TEST(BoardLegalMoveText, UnderPromotionIsMadeAsGiven) {
+  Position p = from_fen("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
+  for (const char* text : {"e7e8n", "e7e8b", "e7e8r"}) {
+    const Move m = legal_move_from_text(p.board, p.map, p.side, NO_MOVE, text);
+    EXPECT_EQ(move_id(m), move_id(board_test::text_move(p, text))) << text;
+  }
+  // Where the queen's promotion is illegal, so is every other.
+  Position blocked = from_fen("k3r3/4P3/8/8/8/8/8/4K3 w - - 0 1");
+  EXPECT_EQ(legal_move_from_text(blocked.board, blocked.map, WHITE, NO_MOVE, "e7e8n"), NO_MOVE);
+}
+
+// The bare reader is the reader of the xboard "setboard" line without the word.
+TEST(BoardFen, BareFenReadsAsTheSetboardLine) {
+  for (const char* fen : {board_test::START_FEN, "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 3 9",
+                          "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "8/8/8/8/8/8/8/8", "", "4k3/8/8/8 b",
+                          "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3"}) {
+    Position bare{};
+    Position line{};
+    bare.side = line.side = BLACK; // a missing side field keeps the side
+    read_fen(fen, bare.board, bare.map, bare.side);
+    set_position((std::string("setboard ") + fen).c_str(), line.board, line.map, line.side);
+    EXPECT_TRUE(board_test::same_position(bare, line)) << fen;
+    EXPECT_EQ(bare.side, line.side) << fen;
+  }
+  Position p{};
+  p.side = BLACK;
+  read_fen(board_test::START_FEN, p.board, p.map, p.side);
+  EXPECT_EQ(p.side, WHITE);
+  EXPECT_EQ(p.board.castle, uint64_t(CASTLE_WK | CASTLE_WQ | CASTLE_BK | CASTLE_BQ));
+  EXPECT_EQ(p.map[4], uint64_t(KING));
+}
+
+} // namespace
