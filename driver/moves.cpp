@@ -1,5 +1,6 @@
 // Engine and user moves: "go" lets the engine move, "usermove" makes the
-// opponent's move and answers it, "result" reports a mate the engine found.
+// opponent's move and answers it, "result" reports a mate the engine found;
+// the "move" line.
 #include <cstdio>
 
 #include "board/hash.h"

@@ -68,7 +68,7 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
   SearchStats.start_clock = clock();
   SearchStats.deadline = now_ms() + time_budget;
   // The hard stop, when the front end has reported the clock: no search runs
-  // past the share of it that the driver allows.
+  // past the share of it that the front end allows.
   SearchStop.aborted = 0;
   SearchStop.visited = 0;
   SearchStop.stop_at_ms = time_limit >= 0 ? now_ms() + time_limit : 0;

@@ -1,5 +1,6 @@
-// Search: transposition table, alpha-beta, quiescence search, and the root
-// search with iterative deepening, thinking output and the debug log.
+// Search: transposition table and the principal variation it holds,
+// alpha-beta, quiescence search, and the root search with iterative
+// deepening, progress reports and the statistics log.
 #pragma once
 
 #include <ctime>

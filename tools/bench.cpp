@@ -3,7 +3,8 @@
 //
 //   bench [depth]      (default depth 9)
 //
-// The engine's thinking output is discarded; the statistics lines still go to
+// No reporter is installed, so the search prints nothing (standard output is
+// still set aside while it runs); the statistics lines still go to
 // "orvast.dbg" in the working directory, as after every search.
 #include <fcntl.h>
 #include <unistd.h>
