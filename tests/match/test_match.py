@@ -4,6 +4,7 @@ under the real xboard with an engine that crashes, hangs, quits or plays an
 illegal move on purpose (tests/match/faulty_engine.py, and for UCI engines
 under polyglot tests/match/faulty_uci_engine.py)."""
 
+import concurrent.futures
 import importlib.machinery
 import importlib.util
 import json
@@ -349,6 +350,11 @@ class RealMatches(unittest.TestCase):
             + list(args), capture_output=True, text=True, timeout=240)
         return proc, out
 
+    def run_matches(self, runs):
+        """Several matches [(engine, args)] side by side: [(proc, out)]."""
+        with concurrent.futures.ThreadPoolExecutor(len(runs)) as pool:
+            return list(pool.map(lambda run: self.run_match(run[0], *run[1]), runs))
+
     def test_clean_match_with_book_in_engine_directory(self):
         with tempfile.NamedTemporaryFile(suffix=".bin") as book:
             book.write(b"\0" * 16)
@@ -373,10 +379,11 @@ class RealMatches(unittest.TestCase):
             ("illegal", [], "illegal move", "invalid move: e1e3"),
             ("hang", ["--stall", "4"], "hang", r"no reply for \d+ s \(process waiting, "),
         ]
-        for mode, extra, category, detail in cases:
+        results = self.run_matches([("%s %s 1 /usr/games/fairymax" % (FAULTY, mode),
+                                     ["--games", "2", "--tc", "0:10+0"] + extra)
+                                    for mode, extra, _, _ in cases])
+        for (mode, extra, category, detail), (proc, out) in zip(cases, results):
             with self.subTest(mode):
-                engine = "%s %s 1 /usr/games/fairymax" % (FAULTY, mode)
-                proc, out = self.run_match(engine, "--games", "2", "--tc", "0:10+0", *extra)
                 self.assertEqual(proc.returncode, 1, proc.stdout + proc.stderr)
                 rows = [line for line in proc.stdout.splitlines() if line[:2] in ("1 ", "2 ")]
                 self.assertEqual(len(rows), 2, proc.stdout)
@@ -454,11 +461,11 @@ class RealMatches(unittest.TestCase):
             ("hang", 1, ["--stall", "4"], "hang",
              r"no reply for \d+ s \(UCI engine process waiting, "),
         ]
-        for mode, games, extra, category, detail in cases:
+        results = self.run_matches([("%s %s 1 /usr/games/fairymax" % (FAULTY_UCI, mode),
+                                     ["--uci", "--games", str(games), "--tc", "0:10+0"] + extra)
+                                    for mode, games, extra, _, _ in cases])
+        for (mode, games, extra, category, detail), (proc, out) in zip(cases, results):
             with self.subTest(mode):
-                engine = "%s %s 1 /usr/games/fairymax" % (FAULTY_UCI, mode)
-                proc, out = self.run_match(engine, "--uci", "--games", str(games), "--tc",
-                                           "0:10+0", *extra)
                 self.assertEqual(proc.returncode, 1, proc.stdout + proc.stderr)
                 rows = [line for line in proc.stdout.splitlines() if line[:2] in ("1 ", "2 ")]
                 self.assertEqual(len(rows), games, proc.stdout)
