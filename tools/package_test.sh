@@ -9,12 +9,20 @@
 # removes the package and checks that nothing of it is left.
 #
 #   tools/package_test.sh       needs root or sudo (apt-get install/purge)
-#   JOBS=N (build jobs, default nproc), PACKAGE_TEST_OUT=DIR (keep the logs)
+#   JOBS=N (build jobs, default nproc), PACKAGE_TEST_OUT=DIR (keep everything
+#   there; otherwise a scratch folder is used and removed unless a check fails)
 set -u
 cd "$(dirname "$0")/.."
 SRC=$PWD
 JOBS=${JOBS:-$(nproc)}
-WORK=${PACKAGE_TEST_OUT:-$(mktemp -d /tmp/orvast-package.XXXXXX)}
+# A scratch folder of our own is removed when every check passed; a folder
+# given in PACKAGE_TEST_OUT is kept.
+WORK=${PACKAGE_TEST_OUT:-}
+own_work=0
+if [ -z "$WORK" ]; then
+  WORK=$(mktemp -d /tmp/orvast-package.XXXXXX)
+  own_work=1
+fi
 mkdir -p "$WORK"
 WORK=$(cd "$WORK" && pwd)
 # A normal user's PATH on Debian (root's lacks the games directory).
@@ -250,4 +258,9 @@ man -w orvast > /dev/null 2>&1 && status=1
 check "apt-get purge orvast: nothing left" $status
 
 echo "package-test: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+if [ "$failed" -ne 0 ]; then
+  echo "package-test: logs kept in $WORK"
+  exit 1
+fi
+[ "$own_work" -eq 1 ] && rm -rf "$WORK"
+exit 0
