@@ -246,7 +246,9 @@ else
 fi
 
 # --- Remove it: nothing of the package is left --------------------------------
-"${APT[@]}" purge orvast > "$WORK/apt-purge.log" 2>&1
+# remove, not purge: the package keeps no configuration, so removing it
+# must leave no trace, not even a config-files entry in dpkg's database.
+"${APT[@]}" remove orvast > "$WORK/apt-remove.log" 2>&1
 status=$?
 installed_by_us=0
 dpkg-query -W -f='${db:Status-Status}' orvast 2> /dev/null | grep -qvx not-installed && status=1
@@ -255,7 +257,7 @@ while read -r f; do
 done < "$WORK/package.files"
 [ -e /usr/share/doc/orvast ] && status=1
 man -w orvast > /dev/null 2>&1 && status=1
-check "apt-get purge orvast: nothing left" $status
+check "apt-get remove orvast: nothing left" $status
 
 echo "package-test: $passed passed, $failed failed"
 if [ "$failed" -ne 0 ]; then
