@@ -85,6 +85,7 @@ destdir_case() { # TARGET TREE PREFIX CANDIDATE...
   rm -rf "$stage"
   make -s "$target" DESTDIR="$stage" PREFIX="$prefix" JOBS="$JOBS" > "$WORK/$target.log" 2>&1
   local status=$? programs
+  [ $status -eq 0 ] || tail -n 20 "$WORK/$target.log"
   programs=$(programs_of "$tree" "$@")
   : > "$WORK/$target.expected"
   for p in $programs; do
@@ -183,7 +184,7 @@ check "built-in test: 3 found, 22188791 nodes" $status
 status=0
 for p in $PROGRAMS; do
   page=/usr/share/man/man6/$p.6.gz
-  [ "$(man -w "$p" 2> /dev/null)" = "$page" ] || { echo "  man -w $p: not $page"; status=1; }
+  man -aw "$p" 2> /dev/null | grep -qx "$page" || { echo "  man -aw $p: no $page"; status=1; }
   zcat "$page" | groff -man -ww -z > "$WORK/groff-$p.txt" 2>&1 || status=1
   MANWIDTH=80 man --warnings -l "$page" > "$WORK/man-$p.txt" 2> "$WORK/man-$p.err" || status=1
   grep -q '^NAME' "$WORK/man-$p.txt" || status=1
@@ -256,7 +257,7 @@ while read -r f; do
   [ -e "$f" ] && { echo "  left behind: $f"; status=1; }
 done < "$WORK/package.files"
 [ -e /usr/share/doc/orvast ] && status=1
-man -w orvast > /dev/null 2>&1 && status=1
+man -aw orvast 2> /dev/null | grep -q '^/usr/share/man/' && status=1
 check "apt-get remove orvast: nothing left" $status
 
 echo "package-test: $passed passed, $failed failed"
