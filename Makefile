@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-x64 test-x86 test-asan smoke-match clean format
+.PHONY: all build run test test-x64 test-x86 test-asan smoke-match install install-x86 package-test clean format
 
 all: build
 
@@ -34,7 +34,7 @@ test-asan: build/asan/Makefile
 	cd build/asan && ctest --output-on-failure
 
 # Everything: both deliverables and the sanitizer build, all their tests.
-test: test-x64 test-x86 test-asan fuzz-smoke smoke-match
+test: test-x64 test-x86 test-asan fuzz-smoke smoke-match package-test
 
 # Real games under xboard (headless) against fairymax, one of them with
 # Debian's gnuchess book as book.bin, and two as a UCI engine under polyglot
@@ -45,6 +45,24 @@ smoke-match: build/x64/Makefile
 	if cmake --build build/x64 --target help | grep -qx '\.\.\. orvast-uci'; then \
 	  cmake --build build/x64 -j $(JOBS) --target orvast-uci; fi
 	bash tools/match_smoke.sh $(SMOKE_ENGINE)
+
+# Installation (cmake/install.cmake): programs in PREFIX/games, man pages in
+# PREFIX/share/man/man6, xboard's plugin files in PREFIX/share/games/plugins;
+# DESTDIR stages the whole tree elsewhere. install lays out the x86-64 tree
+# (orvast), install-x86 the 32-bit one (orvast32).
+PREFIX ?= /usr/local
+install: build/x64/Makefile
+	cmake --build build/x64 -j $(JOBS) --target programs
+	DESTDIR="$(DESTDIR)" cmake --install build/x64 --prefix "$(PREFIX)"
+install-x86: build/x86/Makefile
+	cmake --build build/x86 -j $(JOBS) --target programs
+	DESTDIR="$(DESTDIR)" cmake --install build/x86 --prefix "$(PREFIX)"
+
+# The Debian package, built from a scratch copy of the tree, installed,
+# played, removed; and both install rules into a scratch DESTDIR (needs root
+# or sudo for apt-get).
+package-test:
+	JOBS=$(JOBS) bash tools/package_test.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
