@@ -1,5 +1,7 @@
 // Start-up and the command loop: one input line at a time, dispatched on its
 // first word through one ordered table.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include "board/attacks.h"
 #include "book/book.h"
 #include "driver/driver.h"
+#include "driver/input.h"
 #include "search/search.h"
 
 namespace {
@@ -61,7 +64,8 @@ void init_game_state() {
 
 void engine_startup() {
   setvbuf(stdout, nullptr, _IONBF, 0);
-  setvbuf(stdin, nullptr, _IONBF, 0);
+  // Standard input is read by the driver's own reader alone (no stdio).
+  input_open(STDIN_FILENO);
   init_game_state();
   init_tables();
   init_leaper_tables();
@@ -75,7 +79,7 @@ void engine_startup() {
 int read_command_line(char* line) {
   if (!xboard_mode) fputs("> ", stdout);
   fflush(stdout);
-  return fgets(line, COMMAND_LINE_SIZE, stdin) != nullptr;
+  return input_read_line(line);
 }
 
 int dispatch_line(const char* line) {
