@@ -52,6 +52,17 @@ class TimeControl(unittest.TestCase):
         self.assertGreater(match.default_stall(match.parse_tc("40/0:20")), 20)
 
 
+class Options(unittest.TestCase):
+    def test_bad_pause_is_refused_before_the_match(self):
+        for value in ["-1", "10001", "abc", "0.5"]:
+            with self.subTest(value):
+                proc = subprocess.run([sys.executable, TOOL, "--pause", value, "--xboard",
+                                       "/nonexistent/xboard"], capture_output=True, text=True,
+                                      timeout=30)
+                self.assertEqual(proc.returncode, 2, proc.stderr)
+                self.assertIn("pause", proc.stderr)
+
+
 class Termination(unittest.TestCase):
     def test_xboard_texts(self):
         # Texts xboard 4.9.1 writes as the reason of a game's end.
@@ -357,6 +368,18 @@ class RealMatches(unittest.TestCase):
                                    "--fail-on-time")
         self.assertEqual(proc.returncode, 1, proc.stdout + proc.stderr)
         self.assertIn("FAIL: game 1: Fairy-Max 5.0b lost on time", proc.stdout)
+
+    def test_pause_between_games(self):
+        # xboard waits --pause ms after a game's end before it starts the next
+        # one; by default a second, with --pause 0 at once.
+        proc, out = self.run_match("fairymax", "--games", "2", "--tc", "0:02+0", "--pause", "0")
+        self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
+        w = match.LogWatcher(os.path.join(out, "xboard-debug.log"),
+                             {"first": "engine", "second": "peer"}, 1)
+        w.poll()
+        w.finish_current(final=True)
+        g1, g2 = w.games
+        self.assertLess(g2.start_ms - g1.end_ms, 500)
 
     def test_crash_of_the_peer_is_reported_but_does_not_fail(self):
         out = tempfile.mkdtemp(prefix="match-test-")
