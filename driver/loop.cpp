@@ -1,10 +1,13 @@
 // Start-up and the command loop: one input line at a time, dispatched on its
 // first word through one ordered table.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "driver/driver.h"
+#include "driver/input.h"
 #include "search/search.h"
 
 namespace {
@@ -51,7 +54,8 @@ void init_game_state() {
 
 void engine_startup() {
   setvbuf(stdout, nullptr, _IONBF, 0);
-  setvbuf(stdin, nullptr, _IONBF, 0);
+  // Standard input is read by the driver's own reader alone (no stdio).
+  input_open(STDIN_FILENO);
   init_game_state();
   engine_init("book.bin");
   puts("\nOrvast 0171 chess engine");
@@ -62,7 +66,7 @@ void engine_startup() {
 int read_command_line(char* line) {
   if (!xboard_mode) fputs("> ", stdout);
   fflush(stdout);
-  return fgets(line, COMMAND_LINE_SIZE, stdin) != nullptr;
+  return input_read_line(line);
 }
 
 int dispatch_line(const char* line) {

@@ -6,6 +6,7 @@
 #include "board/hash.h"
 #include "board/makemove.h"
 #include "driver/driver.h"
+#include "driver/input.h"
 #include "search/search.h"
 
 namespace {
@@ -21,13 +22,34 @@ void record_game_key() {
   record_history(game_ply, compute_hash(GameBoard, side_to_move, last_move));
 }
 
+// The engine's move in the game position, or NO_MOVE when there is none or
+// when the front end has meanwhile started another game: a "new" or
+// "setboard" waiting on the input means the game this move belongs to is
+// over, so it must be neither sent nor made. The search looks at the input at
+// every clock check and stops as soon as such a line is there; one more look
+// after it (or after a book move, which takes no search) catches what came
+// in at the end. Every line read meanwhile stays queued for the command loop.
+Move engine_move() {
+  input_watch_start();
+  const int score_before = last_score;
+  search_input_poll = input_look;
+  const Move m = rootsearch(GameBoard, GameMap, side_to_move, max_depth, last_move);
+  search_input_poll = nullptr;
+  if (input_look()) {
+    // Nothing of the withdrawn search shows in the next game's score line.
+    last_score = score_before;
+    return NO_MOVE;
+  }
+  return m;
+}
+
 } // namespace
 
 void command_go() {
   force_mode = 0;
   if (reply_guard) return;
   record_game_key();
-  Move m = rootsearch(GameBoard, GameMap, side_to_move, max_depth, last_move);
+  const Move m = engine_move();
   if (m == NO_MOVE) return;
   play(m);
   print_move(m);
@@ -47,7 +69,7 @@ void command_usermove(const char* line) {
 
   record_game_key();
   reply_guard = 1;
-  Move m = rootsearch(GameBoard, GameMap, side_to_move, max_depth, last_move);
+  const Move m = engine_move();
   if (m == NO_MOVE) return;
   play(m);
   print_board(GameBoard, GameMap);

@@ -29,8 +29,10 @@ TEST(E2eBook, BookMovesArePlayedWithoutASearch) {
                                     {AfterE4Key, book_move("d7d5"), 5},
                                     {AfterE4Key, book_move("e7e5"), 9},
                                     {AfterE4Key, book_move("c7c5"), 9}});
-  auto s = run_engine(dir.path,
-                      lines_of({"xboard", "new", "usermove e2e4", "new", "sd 2", "go", "quit"}));
+  // The second game once the first answer is out (a "new" already waiting
+  // would withdraw it).
+  auto s = run_engine_in_turns(dir.path, {lines_of({"xboard", "new", "usermove e2e4"}),
+                                          lines_of({"new", "sd 2", "go", "quit"})});
   ASSERT_EQ(s.exit_code, 0);
   auto lines = output_after_xboard(s);
   const std::vector<std::string> expected = {

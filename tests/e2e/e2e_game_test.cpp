@@ -157,9 +157,11 @@ TEST(E2eGame, GoMovesWithoutDiagramOrScoreLine) {
 
 TEST(E2eGame, ForceThenGoPlaysForTheOtherSideUntilAUserMoveIsAnswered) {
   TempDir dir;
-  auto s = run_engine(dir.path,
-                      lines_of({"xboard", "new", "sd 2", "time 100000", "force", "usermove e2e4",
-                                "go", "usermove d2d4", "force", "go", "go", "new", "go"}));
+  // Each part once the engine's move before it is out, as a front end sends
+  // them (a "new" already waiting would withdraw the moves).
+  auto s = run_engine_in_turns(
+      dir.path, {lines_of({"xboard", "new", "sd 2", "time 100000", "force", "usermove e2e4", "go"}),
+                 lines_of({"usermove d2d4"}), lines_of({"force", "go", "go", "new", "go"})});
   ASSERT_EQ(s.exit_code, 0);
   Reader r(s.out);
   r.at = 5;

@@ -20,14 +20,17 @@ struct Search {
 };
 
 // Runs the commands; every "go" is preceded by a fresh setboard, so each
-// search starts from the same position.
+// search starts from the same position, and what follows a "go" is written
+// once its move is out, as a front end waits for it (a setboard already
+// waiting would withdraw the move).
 std::vector<Search> searches(const std::vector<std::string>& commands, TempDir& dir) {
-  std::vector<std::string> input = {"xboard"};
+  std::vector<std::string> parts = {"xboard\n"};
   for (const auto& c : commands) {
-    if (c == "go") input.push_back(Position);
-    input.push_back(c);
+    if (c == "go") parts.back() += std::string(Position) + "\n";
+    parts.back() += c + "\n";
+    if (c == "go") parts.emplace_back();
   }
-  auto s = run_engine(dir.path, lines_of(input), 300);
+  auto s = run_engine_in_turns(dir.path, parts, 300);
   EXPECT_EQ(s.exit_code, 0);
   std::vector<Search> found;
   auto lines = split_lines(s.out);

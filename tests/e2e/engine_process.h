@@ -45,12 +45,23 @@ struct Session {
   int timed_out = 0;
 };
 
-// Starts the engine in `dir`, writes `input` to it, closes its standard input,
-// and reads its output to the end. A run longer than `timeout_s` is killed.
-// With `interrupt_at_prompt`, the engine gets SIGINT once its first prompt
-// is out, before any input is written.
-inline Session run_engine(const std::string& dir, const std::string& input, int timeout_s = 120,
-                          const char* binary = ORVAST_BIN, bool interrupt_at_prompt = false) {
+// Lines of `out` that begin with "move ": the engine's moves so far.
+inline size_t move_lines(const std::string& out) {
+  size_t n = out.rfind("move ", 0) == 0 ? 1 : 0;
+  for (size_t at = out.find("\nmove "); at != std::string::npos; at = out.find("\nmove ", at + 1))
+    ++n;
+  return n;
+}
+
+// Starts the engine in `dir` and writes `parts` to it in turns, as a front end
+// that waits for the engine's move before it goes on: part k + 1 is written
+// once k move lines have come out. Then its standard input is closed and its
+// output read to the end. A run longer than `timeout_s` is killed. With
+// `interrupt_at_prompt`, the engine gets SIGINT once its first prompt is out,
+// before any input is written.
+inline Session run_engine_in_turns(const std::string& dir, const std::vector<std::string>& parts,
+                                   int timeout_s = 120, const char* binary = ORVAST_BIN,
+                                   bool interrupt_at_prompt = false) {
   Session s;
   int to_child[2], from_child[2];
   if (pipe(to_child) != 0 || pipe(from_child) != 0) return s;
@@ -72,17 +83,23 @@ inline Session run_engine(const std::string& dir, const std::string& input, int 
   signal(SIGPIPE, SIG_IGN);
 
   // Write the commands while reading, so that neither pipe can fill up.
-  size_t written = 0;
+  size_t part = 0, written = 0;
   int in_fd = to_child[1];
-  if (input.empty()) {
-    close(in_fd);
-    in_fd = -1;
-  } else {
-    fcntl(in_fd, F_SETFL, O_NONBLOCK);
-  }
+  fcntl(in_fd, F_SETFL, O_NONBLOCK);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
   char buf[65536];
   for (;;) {
+    // Past the parts already written, and past empty ones, once their turn
+    // has come; the input ends after the last.
+    while (in_fd >= 0 && part < parts.size() && written == parts[part].size() &&
+           (part + 1 == parts.size() || move_lines(s.out) > part)) {
+      ++part;
+      written = 0;
+    }
+    if (in_fd >= 0 && part == parts.size()) {
+      close(in_fd);
+      in_fd = -1;
+    }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     deadline - std::chrono::steady_clock::now())
                     .count();
@@ -95,13 +112,15 @@ inline Session run_engine(const std::string& dir, const std::string& input, int 
       kill(pid, SIGINT);
       interrupt_at_prompt = false;
     }
+    const bool to_write = in_fd >= 0 && !interrupt_at_prompt && written < parts[part].size();
     pollfd fds[2] = {{from_child[0], POLLIN, 0}, {in_fd, POLLOUT, 0}};
-    int nfds = in_fd >= 0 && !interrupt_at_prompt ? 2 : 1;
+    int nfds = to_write ? 2 : 1;
     if (poll(fds, nfds, int(left < 1000 ? left : 1000)) < 0) continue;
     if (nfds == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      const std::string& input = parts[part];
       ssize_t n = write(in_fd, input.data() + written, input.size() - written);
       if (n > 0) written += size_t(n);
-      if (n < 0 || written == input.size()) {
+      if (n < 0) {
         close(in_fd);
         in_fd = -1;
       }
@@ -118,6 +137,14 @@ inline Session run_engine(const std::string& dir, const std::string& input, int 
   waitpid(pid, &status, 0);
   if (!s.timed_out && WIFEXITED(status)) s.exit_code = WEXITSTATUS(status);
   return s;
+}
+
+// Starts the engine in `dir`, writes all of `input` to it at once, as a front
+// end that does not wait for the engine's answers, closes its standard input,
+// and reads its output to the end.
+inline Session run_engine(const std::string& dir, const std::string& input, int timeout_s = 120,
+                          const char* binary = ORVAST_BIN, bool interrupt_at_prompt = false) {
+  return run_engine_in_turns(dir, {input}, timeout_s, binary, interrupt_at_prompt);
 }
 
 // The commands as lines, each ended by a newline.

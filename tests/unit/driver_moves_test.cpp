@@ -6,7 +6,9 @@
 
 #include "board/hash.h"
 #include "driver/driver.h"
+#include "driver/input.h"
 #include "driver_test_util.h"
+#include "search/search.h"
 
 using driver_test::dispatch_output;
 
@@ -83,6 +85,48 @@ TEST(DriverMoves, GoUnderTheGuardOnlyLeavesForceMode) {
   // Only a new game lifts the guard.
   driver_test::quiet("setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\n");
   EXPECT_EQ(reply_guard, 0);
+}
+
+TEST(DriverMoves, AMoveWhoseGameIsOverIsNeitherSentNorMade) {
+  // Input waiting while the engine owes a move: a line that starts another
+  // game withdraws the move and stops the search at its first look (every
+  // STOP_POLL_INTERVAL nodes); anything else changes nothing.
+  const struct {
+    const char* command;
+    const char* waiting;
+    bool sent;
+  } cases[] = {
+      {"go\n", "new\n", false},
+      {"go\n", "time 100\nresult 1/2-1/2\nsetboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n", false},
+      {"go\n", "result 1-0\ntime 100\notim 100\nforce\nusermove e7e5\nquit\n", true},
+      {"usermove e2e4\n", "result 1/2-1/2\nnew\n", false},
+      {"usermove e2e4\n", "time 100\nnews\n", true},
+  };
+  for (const auto& c : cases) {
+    driver_test::fresh_driver();
+    driver_test::quiet("new\n");
+    driver_test::quiet("sd 5\n"); // a search of some 20000 nodes
+    driver_test::quiet("time 100000\n");
+    last_score = 77;
+    const bool user = c.command[0] == 'u';
+    driver_test::InputPipe in;
+    in.write_text(c.waiting);
+    const std::string out = dispatch_output(c.command);
+    const bool printed = out.rfind("move ", 0) == 0 || out.find("\nmove ") != std::string::npos;
+    EXPECT_EQ(printed, c.sent) << c.waiting;
+    if (c.sent) {
+      EXPECT_EQ(game_ply, user ? 2 : 1) << c.waiting;
+      EXPECT_GT(SearchStats.nodes, STOP_POLL_INTERVAL) << c.waiting;
+      continue;
+    }
+    // Only the user's move is made; the search's score is not kept either.
+    EXPECT_EQ(game_ply, user ? 1 : 0) << c.waiting;
+    EXPECT_EQ(side_to_move, user ? BLACK : WHITE) << c.waiting;
+    EXPECT_EQ(GameBoard.hash, user ? 0x823c9b50fd114196ULL : 0x463b96181691fc9cULL) << c.waiting;
+    EXPECT_EQ(last_score, 77) << c.waiting;
+    EXPECT_LE(SearchStats.nodes, STOP_POLL_INTERVAL) << c.waiting;
+    EXPECT_EQ(out.find("eval score"), std::string::npos) << out;
+  }
 }
 
 TEST(DriverMoves, ResultReportsOnlyAFoundMate) {

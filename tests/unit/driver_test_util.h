@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "board/attacks.h"
 #include "driver/driver.h"
+#include "driver/input.h"
 
 namespace driver_test {
 
@@ -43,6 +46,31 @@ inline int quiet(const char* line) {
   output_of([&] { r = dispatch_line(line); });
   return r;
 }
+
+// A pipe whose read end is the command loop's input while it lives; then
+// there is no input again.
+struct InputPipe {
+  int fds[2] = {-1, -1};
+  InputPipe() {
+    EXPECT_EQ(pipe(fds), 0);
+    input_open(fds[0]);
+  }
+  ~InputPipe() {
+    input_open(-1);
+    close(fds[0]);
+    end();
+  }
+  InputPipe(const InputPipe&) = delete;
+  InputPipe& operator=(const InputPipe&) = delete;
+  void write_text(const std::string& text) {
+    ASSERT_EQ(write(fds[1], text.data(), text.size()), ssize_t(text.size()));
+  }
+  // The front end closes the input.
+  void end() {
+    if (fds[1] >= 0) close(fds[1]);
+    fds[1] = -1;
+  }
+};
 
 inline Bitboard bit(int sq) { return Bitboard(1) << sq; }
 
