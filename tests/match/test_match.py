@@ -10,9 +10,11 @@ import importlib.util
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -142,6 +144,58 @@ a6 4... Nf6 {Black wins on time} 0-1
 
 1. d4 d5 {Xboard adjudication: repetition draw} 1/2-1/2
 """
+
+
+class Wrapper(unittest.TestCase):
+    def test_a_signal_during_a_record_is_survived(self):
+        # xboard sends interrupts in quick pairs. A second signal that arrives
+        # while the handler of the first is still writing its record must not
+        # kill the wrapper (and the engine with it). The record file is a full
+        # pipe here, so the first record blocks until the test drains it.
+        with tempfile.TemporaryDirectory() as tmp:
+            status = os.path.join(tmp, "status")
+            os.mkfifo(status)
+            reader = os.open(status, os.O_RDONLY | os.O_NONBLOCK)
+            engine = ("import signal, sys\n"
+                      "signal.signal(signal.SIGINT, lambda *_: None)\n"
+                      "print('ready', flush=True)\n"
+                      "sys.stdin.readline()\n")
+            proc = subprocess.Popen(
+                [sys.executable, TOOL, "--wrap", status, os.path.join(tmp, "err"), "--",
+                 sys.executable, "-c", engine],
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+            self.assertEqual(proc.stdout.readline().strip(), "ready")
+            filler = os.open(status, os.O_WRONLY | os.O_NONBLOCK)
+            try:
+                while True:
+                    os.write(filler, b" " * 4096)
+            except BlockingIOError:
+                pass
+            os.close(filler)
+            for _ in range(3):
+                proc.send_signal(signal.SIGINT)
+                time.sleep(0.2)
+            received = b""
+            deadline = time.time() + 2
+            while time.time() < deadline:
+                try:
+                    received += os.read(reader, 65536)
+                except BlockingIOError:
+                    time.sleep(0.05)
+            proc.stdin.write("quit\n")
+            proc.stdin.close()
+            code = proc.wait(timeout=30)
+            try:
+                received += os.read(reader, 65536)
+            except BlockingIOError:
+                pass
+            os.close(reader)
+        self.assertEqual(code, 0)
+        records = [json.loads(line) for line in received.decode().split("\n")
+                   if line.strip().startswith("{")]
+        self.assertEqual([r["sig"] for r in records if r["ev"] == "signal"], ["SIGINT"] * 3)
+        self.assertEqual(records[-1]["ev"], "exit")
+        self.assertEqual(records[-1]["code"], 0)
 
 
 class Pgn(unittest.TestCase):
