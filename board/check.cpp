@@ -3,8 +3,7 @@
 
 #include "board/attacks.h"
 
-int square_attacked(const Board& board, int attacker, int sq) {
-  const Bitboard occ = board.bb[WHITE] | board.bb[BLACK];
+int square_attacked_through(const Board& board, int attacker, int sq, Bitboard occ) {
   const Bitboard a = board.bb[attacker];
   const Bitboard r = rook_attacks(sq, occ);
   const Bitboard b = bishop_attacks(sq, occ);
@@ -15,6 +14,10 @@ int square_attacked(const Board& board, int attacker, int sq) {
   if (a & board.bb[PAWN] & PawnAttackedFrom[attacker][sq]) return 1;
   if (a & board.bb[KING] & KingAttackedFrom[sq]) return 1;
   return 0;
+}
+
+int square_attacked(const Board& board, int attacker, int sq) {
+  return square_attacked_through(board, attacker, sq, board.bb[WHITE] | board.bb[BLACK]);
 }
 
 int in_check(const Board& board, int side) {

@@ -1,5 +1,8 @@
-// Legal move generation. Every candidate is made, the mover's king tested and
-// the move taken back; the list is then sorted best first by a stable sort.
+// Legal move generation. Candidates are tested against the king's check and
+// pin masks; en passant, and every move of a position the masks do not cover
+// (no king or several, or inconsistent board words), is made, the mover's king
+// tested and the move taken back. Either way the same moves are kept in the
+// same order; the list is then sorted best first by a stable sort.
 // Lists are MAX_MOVES long and supplied by the caller; generation stops when
 // a list is full (only possible for positions set up by hand).
 #include "board/movegen.h"
@@ -7,6 +10,7 @@
 #include "board/attacks.h"
 #include "board/check.h"
 #include "board/makemove.h"
+#include "board/pins.h"
 #include "eval/eval.h"
 
 namespace {
@@ -22,6 +26,11 @@ inline void add_if_legal(Board& board, PieceMap& map, Move* list, int& n, Move m
   domove(board, map, m, side, 0, NO_MOVE);
   if (!in_check(board, side)) list[n++] = m;
   undomove(board, map, m, side, 0, 0);
+}
+
+// 1 when the map's kind of a captured piece is the kind the board holds there.
+inline int map_agrees(const Board& board, int captured, int sq) {
+  return captured >= PAWN && captured <= KING && (board.bb[captured] & SetMask[sq]) != 0;
 }
 
 inline int ordering_score(int piece, int newpiece, int captured, int from, int to, int side) {
@@ -43,6 +52,10 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
                            : KIND == QUIETS_ONLY ? empty
                                                  : ~board.bb[side];
   const uint64_t castle = board.castle & 15;
+  const KingSafety safety = king_safety(board, side);
+  // King steps are tested with the king lifted off the board, so that it does
+  // not shield the squares behind it from a slider.
+  const Bitboard withoutKing = occupied & ClearMask[safety.king];
   int n = 0;
 
   for (int kind = PAWN; kind <= KING; kind++) {
@@ -84,8 +97,18 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
         int newpiece = kind;
         if (kind == PAWN && (side == WHITE ? to >= 56 : to <= 7)) newpiece = QUEEN;
         const int order = ordering_score(kind, newpiece, captured, from, to, side);
-        add_if_legal(board, map, list, n,
-                     make_move(from, to, to, kind, newpiece, captured, castle, order), side);
+        const Move m = make_move(from, to, to, kind, newpiece, captured, castle, order);
+        if (!safety.exact) {
+          add_if_legal(board, map, list, n, m, side);
+        } else if (kind == KING) {
+          if (!square_attacked_through(board, side ^ 1, to, withoutKing)) list[n++] = m;
+        } else if ((enemy & SetMask[to]) && !map_agrees(board, captured, to)) {
+          // The map names no piece, or another kind, where the enemy stands:
+          // making the move leaves part of that piece behind.
+          add_if_legal(board, map, list, n, m, side);
+        } else if (step_is_safe(safety, from, to)) {
+          list[n++] = m;
+        }
       }
     }
   }
