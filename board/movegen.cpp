@@ -11,6 +11,7 @@
 #include "board/check.h"
 #include "board/makemove.h"
 #include "board/pins.h"
+#include "board/primitives.h"
 #include "eval/eval.h"
 
 namespace {
@@ -18,14 +19,12 @@ namespace {
 constexpr Bitboard RANK_4 = Bitboard(0xFF) << 24;
 constexpr Bitboard RANK_5 = Bitboard(0xFF) << 32;
 
-inline int kind_at(const PieceMap& map, int sq) { return int(map[sq] & 15); }
-
 // Makes the move, keeps it when the mover's king is not attacked afterwards,
 // and takes it back.
 inline void add_if_legal(Board& board, PieceMap& map, Move* list, int& n, Move m, int side) {
-  domove(board, map, m, side, 0, NO_MOVE);
+  domove(board, map, m, side, SKIP_KEY, NO_MOVE);
   if (!in_check(board, side)) list[n++] = m;
-  undomove(board, map, m, side, 0, 0);
+  undomove(board, map, m, side, SKIP_KEY, 0);
 }
 
 // 1 when the map's kind of a captured piece is the kind the board holds there.
@@ -93,7 +92,7 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
       dests &= targets;
       while (dests && n < MAX_MOVES) {
         const int to = pop_lowest(dests);
-        const int captured = KIND == QUIETS_ONLY ? EMPTY : kind_at(map, to);
+        const int captured = KIND == QUIETS_ONLY ? EMPTY : kind_on(map, to);
         int newpiece = kind;
         if (kind == PAWN && (side == WHITE ? to >= 56 : to <= 7)) newpiece = QUEEN;
         const int order = ordering_score(kind, newpiece, captured, from, to, side);
@@ -119,8 +118,7 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
     if (lf - lt == 16 || lt - lf == 16) {
       // The squares beside lt on the capturer's rank (which also rules out
       // neighbours that wrapped to another rank).
-      const Bitboard beside =
-          (SetMask[lt] << 1 | SetMask[lt] >> 1) & (side == WHITE ? RANK_5 : RANK_4);
+      const Bitboard beside = squares_beside(lt) & (side == WHITE ? RANK_5 : RANK_4);
       Bitboard candidates = board.bb[side] & board.bb[PAWN] & beside;
       // The capture lands behind the enemy pawn. After a real double step
       // that is the square it passed over, always empty; a pawn step made as
@@ -128,11 +126,11 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
       // there, which making and taking back the capture would erase. With a
       // candidate, lt is on the capturer's fifth rank, so `to` is on the board.
       const int to = side == WHITE ? lt + 8 : lt - 8;
-      if (candidates && ((occupied & SetMask[to]) || map[to] != uint64_t(EMPTY))) candidates = 0;
+      if (candidates && ((occupied & SetMask[to]) || kind_on(map, to) != EMPTY)) candidates = 0;
       while (candidates && n < MAX_MOVES) {
         const int from = pop_lowest(candidates);
         add_if_legal(board, map, list, n,
-                     make_move(from, to, lt, PAWN, PAWN, kind_at(map, lt), castle, 1500), side);
+                     make_move(from, to, lt, PAWN, PAWN, kind_on(map, lt), castle, 1500), side);
       }
     }
   }
@@ -146,13 +144,12 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
 int append_castles(Board& board, PieceMap& map, Move* list, int n, int side) {
   const int k = bitscan_forward(board.bb[side] & board.bb[KING]);
   const uint64_t castle = board.castle & 15;
-  const uint64_t kingRight = side == WHITE ? CASTLE_WK : CASTLE_BK;
-  const uint64_t queenRight = side == WHITE ? CASTLE_WQ : CASTLE_BQ;
+  const uint64_t kingRight = king_side_right(side);
+  const uint64_t queenRight = queen_side_right(side);
   const int other = side ^ 1;
-  if ((castle & (kingRight | queenRight)) && k == (side == WHITE ? 4 : 60) &&
-      !in_check(board, side)) {
-    if (n < MAX_MOVES && (castle & kingRight) && map[k + 1] == uint64_t(EMPTY) &&
-        map[k + 2] == uint64_t(EMPTY) && map[k + 3] == uint64_t(ROOK) &&
+  if ((castle & castle_rights_of(side)) && k == king_home(side) && !in_check(board, side)) {
+    if (n < MAX_MOVES && (castle & kingRight) && kind_on(map, k + 1) == EMPTY &&
+        kind_on(map, k + 2) == EMPTY && kind_on(map, k + 3) == ROOK &&
         !square_attacked(board, other, k + 1) && !square_attacked(board, other, k + 2) &&
         !square_attacked(board, other, k + 3)) {
       const int order = piece_square_value(KING, k, side) + piece_square_value(ROOK, k + 3, side) -
@@ -160,9 +157,9 @@ int append_castles(Board& board, PieceMap& map, Move* list, int n, int side) {
                         piece_square_value(KING, k + 2, side);
       list[n++] = make_move(k, k + 2, k + 2, KING, KING, EMPTY, castle, order);
     }
-    if (n < MAX_MOVES && (castle & queenRight) && map[k - 1] == uint64_t(EMPTY) &&
-        map[k - 2] == uint64_t(EMPTY) && map[k - 3] == uint64_t(EMPTY) &&
-        map[k - 4] == uint64_t(ROOK) && !square_attacked(board, other, k - 1) &&
+    if (n < MAX_MOVES && (castle & queenRight) && kind_on(map, k - 1) == EMPTY &&
+        kind_on(map, k - 2) == EMPTY && kind_on(map, k - 3) == EMPTY &&
+        kind_on(map, k - 4) == ROOK && !square_attacked(board, other, k - 1) &&
         !square_attacked(board, other, k - 2) && !square_attacked(board, other, k - 3) &&
         !square_attacked(board, other, k - 4)) {
       const int order = piece_square_value(KING, k, side) + piece_square_value(ROOK, k - 4, side) -
