@@ -41,8 +41,9 @@ inline int ordering_score(int piece, int newpiece, int captured, int from, int t
 enum SweepKind { ALL_MOVES, CAPTURES_ONLY, QUIETS_ONLY };
 
 // The sweep over pieces and destinations shared by the generators, then en
-// passant (not for quiet moves). Returns the number of legal moves written.
-template <SweepKind KIND>
+// passant (not for quiet moves). Returns the number of legal moves written,
+// at most LIMIT.
+template <SweepKind KIND, int LIMIT = MAX_MOVES>
 int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
   const Bitboard occupied = board.bb[WHITE] | board.bb[BLACK];
   const Bitboard empty = ~occupied;
@@ -57,9 +58,13 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
   const Bitboard withoutKing = occupied & ClearMask[safety.king];
   int n = 0;
 
-  for (int kind = PAWN; kind <= KING; kind++) {
+  // Pawns to king; a search for the first legal move (LIMIT 1) only asks
+  // whether there is one and starts with the king, which most often has it
+  // when in check.
+  for (int step = 0; step < 6; step++) {
+    const int kind = LIMIT == 1 ? KING - step : PAWN + step;
     Bitboard pieces = board.bb[side] & board.bb[kind];
-    while (pieces && n < MAX_MOVES) {
+    while (pieces && n < LIMIT) {
       const int from = pop_lowest(pieces);
       Bitboard dests;
       switch (kind) {
@@ -90,7 +95,7 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
         break;
       }
       dests &= targets;
-      while (dests && n < MAX_MOVES) {
+      while (dests && n < LIMIT) {
         const int to = pop_lowest(dests);
         const int captured = KIND == QUIETS_ONLY ? EMPTY : kind_on(map, to);
         int newpiece = kind;
@@ -127,7 +132,7 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
       // candidate, lt is on the capturer's fifth rank, so `to` is on the board.
       const int to = side == WHITE ? lt + 8 : lt - 8;
       if (candidates && ((occupied & SetMask[to]) || kind_on(map, to) != EMPTY)) candidates = 0;
-      while (candidates && n < MAX_MOVES) {
+      while (candidates && n < LIMIT) {
         const int from = pop_lowest(candidates);
         add_if_legal(board, map, list, n,
                      make_move(from, to, lt, PAWN, PAWN, kind_on(map, lt), castle, 1500), side);
@@ -199,6 +204,13 @@ int genquiets(Board& board, PieceMap& map, Move* list, int side) {
   n = append_castles(board, map, list, n, side);
   sort_moves(list, n);
   return n;
+}
+
+int has_legal_move(Board& board, PieceMap& map, int side, Move lastMove) {
+  Move first[1];
+  if (sweep<ALL_MOVES, 1>(board, map, first, side, lastMove) > 0) return 1;
+  Move castles[2];
+  return append_castles(board, map, castles, 0, side) > 0;
 }
 
 int gencaptures(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
