@@ -53,10 +53,12 @@ void domove(Board& board, PieceMap& map, Move m, int side, int keepKey, Move las
   const int captured = kind_or_empty(move_captured(m));
   const int other = side ^ 1;
 
+  const uint64_t castleBefore = board.castle;
   if (keepKey) {
-    HashKey key = board.hash ^ castle_keys(board.castle);
-    if (side == WHITE) key ^= Random64[RANDOM_TURN];
-    if (has_en_passant_key(board, side, lastMove))
+    // The side to move changes, whichever it is; the old en-passant key (read
+    // off the board before the move) goes.
+    HashKey key = board.hash ^ Random64[RANDOM_TURN];
+    if (move_piece(lastMove) == PAWN && has_en_passant_key(board, side, lastMove))
       key ^= Random64[RANDOM_EN_PASSANT + file_of(move_to(lastMove))];
     board.hash = key;
   }
@@ -84,9 +86,9 @@ void domove(Board& board, PieceMap& map, Move m, int side, int keepKey, Move las
   if (keepKey) {
     HashKey key = board.hash ^ kind_key(piece, side, from) ^ kind_key(newpiece, side, to);
     if (captured != EMPTY) key ^= kind_key(captured, other, capsq);
-    key ^= castle_keys(board.castle);
-    if (side == BLACK) key ^= Random64[RANDOM_TURN];
-    if (has_en_passant_key(board, other, m)) key ^= Random64[RANDOM_EN_PASSANT + file_of(to)];
+    if (board.castle != castleBefore) key ^= castle_keys(castleBefore) ^ castle_keys(board.castle);
+    if (piece == PAWN && has_en_passant_key(board, other, m))
+      key ^= Random64[RANDOM_EN_PASSANT + file_of(to)];
     board.hash = key;
   }
 
