@@ -43,7 +43,9 @@ enum SweepKind { ALL_MOVES, CAPTURES_ONLY, QUIETS_ONLY };
 // The sweep over pieces and destinations shared by the generators, then en
 // passant (not for quiet moves). Returns the number of legal moves written,
 // at most LIMIT.
-template <SweepKind KIND, int LIMIT = MAX_MOVES>
+// With TRIAL set, every candidate is made and tested (the reference the masks
+// are checked against).
+template <SweepKind KIND, int LIMIT = MAX_MOVES, bool TRIAL = false>
 int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
   const Bitboard occupied = board.bb[WHITE] | board.bb[BLACK];
   const Bitboard empty = ~occupied;
@@ -102,7 +104,7 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
         if (kind == PAWN && (side == WHITE ? to >= 56 : to <= 7)) newpiece = QUEEN;
         const int order = ordering_score(kind, newpiece, captured, from, to, side);
         const Move m = make_move(from, to, to, kind, newpiece, captured, castle, order);
-        if (!safety.exact) {
+        if (TRIAL || !safety.exact) {
           add_if_legal(board, map, list, n, m, side);
         } else if (kind == KING) {
           if (!square_attacked_through(board, side ^ 1, to, withoutKing)) list[n++] = m;
@@ -194,6 +196,13 @@ void sort_moves(Move* list, int n) {
 
 int genmoves(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
   int n = sweep<ALL_MOVES>(board, map, list, side, lastMove);
+  n = append_castles(board, map, list, n, side);
+  sort_moves(list, n);
+  return n;
+}
+
+int genmoves_by_trial(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
+  int n = sweep<ALL_MOVES, MAX_MOVES, true>(board, map, list, side, lastMove);
   n = append_castles(board, map, list, n, side);
   sort_moves(list, n);
   return n;
