@@ -40,9 +40,77 @@ inline int ordering_score(int piece, int newpiece, int captured, int from, int t
 // What a sweep lists: every move, the captures only, or the quiet moves only.
 enum SweepKind { ALL_MOVES, CAPTURES_ONLY, QUIETS_ONLY };
 
+// What one sweep reads and writes, shared by its per-kind parts.
+struct SweepState {
+  Board& board;
+  PieceMap& map;
+  Move* list;
+  int n;
+  int side;
+  Bitboard occupied, empty, enemy, targets;
+  uint64_t castle;
+  KingSafety safety;
+  Bitboard withoutKing;
+};
+
+// The moves of the side's pieces of kind PIECE, squares ascending, each with
+// its destinations ascending.
+template <SweepKind KIND, int LIMIT, bool TRIAL, int PIECE> void sweep_kind(SweepState& st) {
+  const int side = st.side;
+  Bitboard pieces = st.board.bb[side] & st.board.bb[PIECE];
+  while (pieces && st.n < LIMIT) {
+    const int from = pop_lowest(pieces);
+    Bitboard dests;
+    if constexpr (PIECE == PAWN) {
+      dests = KIND == QUIETS_ONLY ? 0 : PawnAttack[side][from] & st.enemy;
+      if (KIND != CAPTURES_ONLY) {
+        const Bitboard single = PawnPush[side][from] & st.empty;
+        dests |= single;
+        const int secondRank =
+            side == WHITE ? (from >= 8 && from <= 15) : (from >= 48 && from <= 55);
+        if (single && secondRank)
+          dests |= SetMask[side == WHITE ? from + 16 : from - 16] & st.empty;
+      }
+    } else if constexpr (PIECE == KNIGHT) {
+      dests = KnightAttack[from];
+    } else if constexpr (PIECE == BISHOP) {
+      dests = bishop_attacks(from, st.occupied);
+    } else if constexpr (PIECE == ROOK) {
+      dests = rook_attacks(from, st.occupied);
+    } else if constexpr (PIECE == QUEEN) {
+      dests = queen_attacks(from, st.occupied);
+    } else {
+      dests = KingAttack[from];
+    }
+    dests &= st.targets;
+    while (dests && st.n < LIMIT) {
+      const int to = pop_lowest(dests);
+      const int captured = KIND == QUIETS_ONLY ? EMPTY : kind_on(st.map, to);
+      int newpiece = PIECE;
+      if (PIECE == PAWN && (side == WHITE ? to >= 56 : to <= 7)) newpiece = QUEEN;
+      const int order = ordering_score(PIECE, newpiece, captured, from, to, side);
+      const Move m = make_move(from, to, to, PIECE, newpiece, captured, st.castle, order);
+      if (TRIAL || !st.safety.exact) {
+        add_if_legal(st.board, st.map, st.list, st.n, m, side);
+      } else if (PIECE == KING) {
+        if (!square_attacked_through(st.board, side ^ 1, to, st.withoutKing)) st.list[st.n++] = m;
+      } else if (KIND != QUIETS_ONLY && (st.enemy & SetMask[to]) &&
+                 !map_agrees(st.board, captured, to)) {
+        // The map names no piece, or another kind, where the enemy stands:
+        // making the move leaves part of that piece behind.
+        add_if_legal(st.board, st.map, st.list, st.n, m, side);
+      } else if (step_is_safe(st.safety, from, to)) {
+        st.list[st.n++] = m;
+      }
+    }
+  }
+}
+
 // The sweep over pieces and destinations shared by the generators, then en
 // passant (not for quiet moves). Returns the number of legal moves written,
-// at most LIMIT.
+// at most LIMIT. The kinds go from pawns to king; a search for the first legal
+// move (LIMIT 1) only asks whether there is one and starts with the king,
+// which most often has it when in check.
 // With TRIAL set, every candidate is made and tested (the reference the masks
 // are checked against).
 template <SweepKind KIND, int LIMIT = MAX_MOVES, bool TRIAL = false>
@@ -57,67 +125,24 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
   const KingSafety safety = king_safety(board, side);
   // King steps are tested with the king lifted off the board, so that it does
   // not shield the squares behind it from a slider.
-  const Bitboard withoutKing = occupied & ClearMask[safety.king];
-  int n = 0;
-
-  // Pawns to king; a search for the first legal move (LIMIT 1) only asks
-  // whether there is one and starts with the king, which most often has it
-  // when in check.
-  for (int step = 0; step < 6; step++) {
-    const int kind = LIMIT == 1 ? KING - step : PAWN + step;
-    Bitboard pieces = board.bb[side] & board.bb[kind];
-    while (pieces && n < LIMIT) {
-      const int from = pop_lowest(pieces);
-      Bitboard dests;
-      switch (kind) {
-      case PAWN:
-        dests = KIND == QUIETS_ONLY ? 0 : PawnAttack[side][from] & enemy;
-        if (KIND != CAPTURES_ONLY) {
-          const Bitboard single = PawnPush[side][from] & empty;
-          dests |= single;
-          const int secondRank =
-              side == WHITE ? (from >= 8 && from <= 15) : (from >= 48 && from <= 55);
-          if (single && secondRank) dests |= SetMask[side == WHITE ? from + 16 : from - 16] & empty;
-        }
-        break;
-      case KNIGHT:
-        dests = KnightAttack[from];
-        break;
-      case BISHOP:
-        dests = bishop_attacks(from, occupied);
-        break;
-      case ROOK:
-        dests = rook_attacks(from, occupied);
-        break;
-      case QUEEN:
-        dests = queen_attacks(from, occupied);
-        break;
-      default:
-        dests = KingAttack[from];
-        break;
-      }
-      dests &= targets;
-      while (dests && n < LIMIT) {
-        const int to = pop_lowest(dests);
-        const int captured = KIND == QUIETS_ONLY ? EMPTY : kind_on(map, to);
-        int newpiece = kind;
-        if (kind == PAWN && (side == WHITE ? to >= 56 : to <= 7)) newpiece = QUEEN;
-        const int order = ordering_score(kind, newpiece, captured, from, to, side);
-        const Move m = make_move(from, to, to, kind, newpiece, captured, castle, order);
-        if (TRIAL || !safety.exact) {
-          add_if_legal(board, map, list, n, m, side);
-        } else if (kind == KING) {
-          if (!square_attacked_through(board, side ^ 1, to, withoutKing)) list[n++] = m;
-        } else if ((enemy & SetMask[to]) && !map_agrees(board, captured, to)) {
-          // The map names no piece, or another kind, where the enemy stands:
-          // making the move leaves part of that piece behind.
-          add_if_legal(board, map, list, n, m, side);
-        } else if (step_is_safe(safety, from, to)) {
-          list[n++] = m;
-        }
-      }
-    }
+  SweepState st{board, map,   list,    0,      side,   occupied,
+                empty, enemy, targets, castle, safety, occupied & ClearMask[safety.king]};
+  if constexpr (LIMIT == 1) {
+    sweep_kind<KIND, LIMIT, TRIAL, KING>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, QUEEN>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, ROOK>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, BISHOP>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, KNIGHT>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, PAWN>(st);
+  } else {
+    sweep_kind<KIND, LIMIT, TRIAL, PAWN>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, KNIGHT>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, BISHOP>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, ROOK>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, QUEEN>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, KING>(st);
   }
+  int n = st.n;
 
   // En passant: only right after a double step of the other side.
   if (KIND != QUIETS_ONLY && move_piece(lastMove) == PAWN) {
