@@ -2,19 +2,23 @@
 #include "board/check.h"
 
 #include "board/attacks.h"
+#include "board/lines.h"
 
-int square_attacked(const Board& board, int attacker, int sq) {
-  const Bitboard occ = board.bb[WHITE] | board.bb[BLACK];
+int square_attacked_through(const Board& board, int attacker, int sq, Bitboard occ) {
   const Bitboard a = board.bb[attacker];
-  const Bitboard r = rook_attacks(sq, occ);
-  const Bitboard b = bishop_attacks(sq, occ);
-  if (a & board.bb[QUEEN] & (r | b)) return 1;
-  if (a & board.bb[ROOK] & r) return 1;
-  if (a & board.bb[BISHOP] & b) return 1;
+  // A slider's rays are looked up only when one stands on a line with sq.
+  const Bitboard straight = a & (board.bb[ROOK] | board.bb[QUEEN]) & Lines.rookRays[sq];
+  if (straight && (rook_attacks(sq, occ) & straight)) return 1;
+  const Bitboard diagonal = a & (board.bb[BISHOP] | board.bb[QUEEN]) & Lines.bishopRays[sq];
+  if (diagonal && (bishop_attacks(sq, occ) & diagonal)) return 1;
   if (a & board.bb[KNIGHT] & KnightAttackedFrom[sq]) return 1;
   if (a & board.bb[PAWN] & PawnAttackedFrom[attacker][sq]) return 1;
   if (a & board.bb[KING] & KingAttackedFrom[sq]) return 1;
   return 0;
+}
+
+int square_attacked(const Board& board, int attacker, int sq) {
+  return square_attacked_through(board, attacker, sq, board.bb[WHITE] | board.bb[BLACK]);
 }
 
 int in_check(const Board& board, int side) {

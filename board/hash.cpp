@@ -2,6 +2,7 @@
 #include "board/hash.h"
 
 #include "board/attacks.h"
+#include "board/primitives.h"
 
 int has_en_passant_key(const Board& board, int side, Move lm) {
   if (move_piece(lm) != PAWN) return 0;
@@ -9,10 +10,7 @@ int has_en_passant_key(const Board& board, int side, Move lm) {
   // The opponent of `side` made lm: white pushes up the board, black down.
   if (side == BLACK ? to - from != 16 : from - to != 16) return 0;
   Bitboard pawns = board.bb[side] & board.bb[PAWN];
-  Bitboard beside = 0;
-  if (file_of(to) > 0) beside |= Bitboard(1) << (to - 1);
-  if (file_of(to) < 7) beside |= Bitboard(1) << (to + 1);
-  return (pawns & beside) != 0;
+  return (pawns & squares_beside(to)) != 0;
 }
 
 HashKey compute_hash(const Board& board, int side, Move lm) {

@@ -1,10 +1,10 @@
-// The legal-move test: one full generation, only for a side in check.
+// The legal-move test, only for a side in check: a generation that stops at
+// the first legal move.
 #include "board/legal.h"
 
 #include "board/movegen.h"
 
 int no_legal_move(Board& board, PieceMap& map, int side, Move lastMove, int inCheck) {
   if (!inCheck) return 0;
-  Move list[MAX_MOVES];
-  return genmoves(board, map, list, side, lastMove) == 0 ? 1 : 0;
+  return has_legal_move(board, map, side, lastMove) ? 0 : 1;
 }

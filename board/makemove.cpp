@@ -4,6 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/hash.h"
+#include "board/primitives.h"
 
 namespace {
 
@@ -15,42 +16,21 @@ inline HashKey castle_keys(uint64_t castle) {
          (Random64[RANDOM_CASTLE + 3] & (0 - ((castle >> 3) & 1)));
 }
 
-// Rights that survive a move of `piece` by `side` from `from`.
-inline uint64_t rights_after(uint64_t castle, int piece, int side, int from) {
-  if (piece == ROOK) {
-    if (side == WHITE) {
-      if (from == 0) return castle & 13;
-      if (from == 7) return castle & 14;
-    } else {
-      if (from == 56) return castle & 7;
-      if (from == 63) return castle & 11;
-    }
-  } else if (piece == KING) {
-    if (side == WHITE && from == 4) return castle & 12;
-    if (side == BLACK && from == 60) return castle & 3;
-  }
-  return castle;
-}
-
 // Rook squares of a two-file king move (castling). A king move of two files
 // is always taken as castling; on a king step so close to the edge that the
 // corner square would lie off the board there is no rook to move.
 inline int castling_rook(int from, int to, int& rookFrom, int& rookTo) {
   if (to - from == 2) {
-    rookFrom = from + 3;
+    rookFrom = from + KING_SIDE_ROOK_OFFSET;
     rookTo = to - 1;
   } else if (from - to == 2) {
-    rookFrom = from - 4;
+    rookFrom = from - QUEEN_SIDE_ROOK_OFFSET;
     rookTo = to + 1;
   } else {
     return 0;
   }
   return rookFrom >= 0 && rookFrom < 64;
 }
-
-// Kind fields above EMPTY can only come from a corrupt move word; they would
-// index past the kind words, so they act as EMPTY.
-inline int kind_field(int kind) { return kind > EMPTY ? EMPTY : kind; }
 
 // Piece key of a kind that may be out of range in a corrupt move (a move
 // from text naming an empty square has piece EMPTY): such kinds have no key.
@@ -69,14 +49,16 @@ inline void move_rook(Board& board, PieceMap& map, int side, int origin, int des
 
 void domove(Board& board, PieceMap& map, Move m, int side, int keepKey, Move lastMove) {
   const int from = move_from(m), to = move_to(m), capsq = move_capsq(m);
-  const int piece = kind_field(move_piece(m)), newpiece = kind_field(move_newpiece(m));
-  const int captured = kind_field(move_captured(m));
+  const int piece = kind_or_empty(move_piece(m)), newpiece = kind_or_empty(move_newpiece(m));
+  const int captured = kind_or_empty(move_captured(m));
   const int other = side ^ 1;
 
+  const uint64_t castleBefore = board.castle;
   if (keepKey) {
-    HashKey key = board.hash ^ castle_keys(board.castle);
-    if (side == WHITE) key ^= Random64[RANDOM_TURN];
-    if (has_en_passant_key(board, side, lastMove))
+    // The side to move changes, whichever it is; the old en-passant key (read
+    // off the board before the move) goes.
+    HashKey key = board.hash ^ Random64[RANDOM_TURN];
+    if (move_piece(lastMove) == PAWN && has_en_passant_key(board, side, lastMove))
       key ^= Random64[RANDOM_EN_PASSANT + file_of(move_to(lastMove))];
     board.hash = key;
   }
@@ -104,9 +86,9 @@ void domove(Board& board, PieceMap& map, Move m, int side, int keepKey, Move las
   if (keepKey) {
     HashKey key = board.hash ^ kind_key(piece, side, from) ^ kind_key(newpiece, side, to);
     if (captured != EMPTY) key ^= kind_key(captured, other, capsq);
-    key ^= castle_keys(board.castle);
-    if (side == BLACK) key ^= Random64[RANDOM_TURN];
-    if (has_en_passant_key(board, other, m)) key ^= Random64[RANDOM_EN_PASSANT + file_of(to)];
+    if (board.castle != castleBefore) key ^= castle_keys(castleBefore) ^ castle_keys(board.castle);
+    if (piece == PAWN && has_en_passant_key(board, other, m))
+      key ^= Random64[RANDOM_EN_PASSANT + file_of(to)];
     board.hash = key;
   }
 
@@ -115,8 +97,8 @@ void domove(Board& board, PieceMap& map, Move m, int side, int keepKey, Move las
 
 void undomove(Board& board, PieceMap& map, Move m, int side, int keepKey, HashKey savedKey) {
   const int from = move_from(m), to = move_to(m), capsq = move_capsq(m);
-  const int piece = kind_field(move_piece(m)), newpiece = kind_field(move_newpiece(m));
-  const int captured = kind_field(move_captured(m));
+  const int piece = kind_or_empty(move_piece(m)), newpiece = kind_or_empty(move_newpiece(m));
+  const int captured = kind_or_empty(move_captured(m));
 
   int rookFrom, rookTo;
   if (piece == KING && castling_rook(from, to, rookFrom, rookTo))

@@ -1,5 +1,8 @@
-// Legal move generation. Every candidate is made, the mover's king tested and
-// the move taken back; the list is then sorted best first by a stable sort.
+// Legal move generation. Candidates are tested against the king's check and
+// pin masks; en passant, and every move of a position the masks do not cover
+// (no king or several, or inconsistent board words), is made, the mover's king
+// tested and the move taken back. Either way the same moves are kept in the
+// same order; the list is then sorted best first by a stable sort.
 // Lists are MAX_MOVES long and supplied by the caller; generation stops when
 // a list is full (only possible for positions set up by hand).
 #include "board/movegen.h"
@@ -7,6 +10,8 @@
 #include "board/attacks.h"
 #include "board/check.h"
 #include "board/makemove.h"
+#include "board/pins.h"
+#include "board/primitives.h"
 #include "eval/eval.h"
 
 namespace {
@@ -14,14 +19,17 @@ namespace {
 constexpr Bitboard RANK_4 = Bitboard(0xFF) << 24;
 constexpr Bitboard RANK_5 = Bitboard(0xFF) << 32;
 
-inline int kind_at(const PieceMap& map, int sq) { return int(map[sq] & 15); }
-
 // Makes the move, keeps it when the mover's king is not attacked afterwards,
 // and takes it back.
 inline void add_if_legal(Board& board, PieceMap& map, Move* list, int& n, Move m, int side) {
-  domove(board, map, m, side, 0, NO_MOVE);
+  domove(board, map, m, side, SKIP_KEY, NO_MOVE);
   if (!in_check(board, side)) list[n++] = m;
-  undomove(board, map, m, side, 0, 0);
+  undomove(board, map, m, side, SKIP_KEY, 0);
+}
+
+// 1 when the map's kind of a captured piece is the kind the board holds there.
+inline int map_agrees(const Board& board, int captured, int sq) {
+  return captured >= PAWN && captured <= KING && (board.bb[captured] & SetMask[sq]) != 0;
 }
 
 inline int ordering_score(int piece, int newpiece, int captured, int from, int to, int side) {
@@ -32,9 +40,80 @@ inline int ordering_score(int piece, int newpiece, int captured, int from, int t
 // What a sweep lists: every move, the captures only, or the quiet moves only.
 enum SweepKind { ALL_MOVES, CAPTURES_ONLY, QUIETS_ONLY };
 
+// What one sweep reads and writes, shared by its per-kind parts.
+struct SweepState {
+  Board& board;
+  PieceMap& map;
+  Move* list;
+  int n;
+  int side;
+  Bitboard occupied, empty, enemy, targets;
+  uint64_t castle;
+  KingSafety safety;
+  Bitboard withoutKing;
+};
+
+// The moves of the side's pieces of kind PIECE, squares ascending, each with
+// its destinations ascending.
+template <SweepKind KIND, int LIMIT, bool TRIAL, int PIECE> void sweep_kind(SweepState& st) {
+  const int side = st.side;
+  Bitboard pieces = st.board.bb[side] & st.board.bb[PIECE];
+  while (pieces && st.n < LIMIT) {
+    const int from = pop_lowest(pieces);
+    Bitboard dests;
+    if constexpr (PIECE == PAWN) {
+      dests = KIND == QUIETS_ONLY ? 0 : PawnAttack[side][from] & st.enemy;
+      if (KIND != CAPTURES_ONLY) {
+        const Bitboard single = PawnPush[side][from] & st.empty;
+        dests |= single;
+        const int secondRank =
+            side == WHITE ? (from >= 8 && from <= 15) : (from >= 48 && from <= 55);
+        if (single && secondRank)
+          dests |= SetMask[side == WHITE ? from + 16 : from - 16] & st.empty;
+      }
+    } else if constexpr (PIECE == KNIGHT) {
+      dests = KnightAttack[from];
+    } else if constexpr (PIECE == BISHOP) {
+      dests = bishop_attacks(from, st.occupied);
+    } else if constexpr (PIECE == ROOK) {
+      dests = rook_attacks(from, st.occupied);
+    } else if constexpr (PIECE == QUEEN) {
+      dests = queen_attacks(from, st.occupied);
+    } else {
+      dests = KingAttack[from];
+    }
+    dests &= st.targets;
+    while (dests && st.n < LIMIT) {
+      const int to = pop_lowest(dests);
+      const int captured = KIND == QUIETS_ONLY ? EMPTY : kind_on(st.map, to);
+      int newpiece = PIECE;
+      if (PIECE == PAWN && (side == WHITE ? to >= 56 : to <= 7)) newpiece = QUEEN;
+      const int order = ordering_score(PIECE, newpiece, captured, from, to, side);
+      const Move m = make_move(from, to, to, PIECE, newpiece, captured, st.castle, order);
+      if (TRIAL || !st.safety.exact) {
+        add_if_legal(st.board, st.map, st.list, st.n, m, side);
+      } else if (PIECE == KING) {
+        if (!square_attacked_through(st.board, side ^ 1, to, st.withoutKing)) st.list[st.n++] = m;
+      } else if (KIND != QUIETS_ONLY && (st.enemy & SetMask[to]) &&
+                 !map_agrees(st.board, captured, to)) {
+        // The map names no piece, or another kind, where the enemy stands:
+        // making the move leaves part of that piece behind.
+        add_if_legal(st.board, st.map, st.list, st.n, m, side);
+      } else if (step_is_safe(st.safety, from, to)) {
+        st.list[st.n++] = m;
+      }
+    }
+  }
+}
+
 // The sweep over pieces and destinations shared by the generators, then en
-// passant (not for quiet moves). Returns the number of legal moves written.
-template <SweepKind KIND>
+// passant (not for quiet moves). Returns the number of legal moves written,
+// at most LIMIT. The kinds go from pawns to king; a search for the first legal
+// move (LIMIT 1) only asks whether there is one and starts with the king,
+// which most often has it when in check.
+// With TRIAL set, every candidate is made and tested (the reference the masks
+// are checked against).
+template <SweepKind KIND, int LIMIT = MAX_MOVES, bool TRIAL = false>
 int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
   const Bitboard occupied = board.bb[WHITE] | board.bb[BLACK];
   const Bitboard empty = ~occupied;
@@ -43,52 +122,27 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
                            : KIND == QUIETS_ONLY ? empty
                                                  : ~board.bb[side];
   const uint64_t castle = board.castle & 15;
-  int n = 0;
-
-  for (int kind = PAWN; kind <= KING; kind++) {
-    Bitboard pieces = board.bb[side] & board.bb[kind];
-    while (pieces && n < MAX_MOVES) {
-      const int from = pop_lowest(pieces);
-      Bitboard dests;
-      switch (kind) {
-      case PAWN:
-        dests = KIND == QUIETS_ONLY ? 0 : PawnAttack[side][from] & enemy;
-        if (KIND != CAPTURES_ONLY) {
-          const Bitboard single = PawnPush[side][from] & empty;
-          dests |= single;
-          const int secondRank =
-              side == WHITE ? (from >= 8 && from <= 15) : (from >= 48 && from <= 55);
-          if (single && secondRank) dests |= SetMask[side == WHITE ? from + 16 : from - 16] & empty;
-        }
-        break;
-      case KNIGHT:
-        dests = KnightAttack[from];
-        break;
-      case BISHOP:
-        dests = bishop_attacks(from, occupied);
-        break;
-      case ROOK:
-        dests = rook_attacks(from, occupied);
-        break;
-      case QUEEN:
-        dests = queen_attacks(from, occupied);
-        break;
-      default:
-        dests = KingAttack[from];
-        break;
-      }
-      dests &= targets;
-      while (dests && n < MAX_MOVES) {
-        const int to = pop_lowest(dests);
-        const int captured = KIND == QUIETS_ONLY ? EMPTY : kind_at(map, to);
-        int newpiece = kind;
-        if (kind == PAWN && (side == WHITE ? to >= 56 : to <= 7)) newpiece = QUEEN;
-        const int order = ordering_score(kind, newpiece, captured, from, to, side);
-        add_if_legal(board, map, list, n,
-                     make_move(from, to, to, kind, newpiece, captured, castle, order), side);
-      }
-    }
+  const KingSafety safety = king_safety(board, side);
+  // King steps are tested with the king lifted off the board, so that it does
+  // not shield the squares behind it from a slider.
+  SweepState st{board, map,   list,    0,      side,   occupied,
+                empty, enemy, targets, castle, safety, occupied & ClearMask[safety.king]};
+  if constexpr (LIMIT == 1) {
+    sweep_kind<KIND, LIMIT, TRIAL, KING>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, QUEEN>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, ROOK>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, BISHOP>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, KNIGHT>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, PAWN>(st);
+  } else {
+    sweep_kind<KIND, LIMIT, TRIAL, PAWN>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, KNIGHT>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, BISHOP>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, ROOK>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, QUEEN>(st);
+    sweep_kind<KIND, LIMIT, TRIAL, KING>(st);
   }
+  int n = st.n;
 
   // En passant: only right after a double step of the other side.
   if (KIND != QUIETS_ONLY && move_piece(lastMove) == PAWN) {
@@ -96,8 +150,7 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
     if (lf - lt == 16 || lt - lf == 16) {
       // The squares beside lt on the capturer's rank (which also rules out
       // neighbours that wrapped to another rank).
-      const Bitboard beside =
-          (SetMask[lt] << 1 | SetMask[lt] >> 1) & (side == WHITE ? RANK_5 : RANK_4);
+      const Bitboard beside = squares_beside(lt) & (side == WHITE ? RANK_5 : RANK_4);
       Bitboard candidates = board.bb[side] & board.bb[PAWN] & beside;
       // The capture lands behind the enemy pawn. After a real double step
       // that is the square it passed over, always empty; a pawn step made as
@@ -105,11 +158,11 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
       // there, which making and taking back the capture would erase. With a
       // candidate, lt is on the capturer's fifth rank, so `to` is on the board.
       const int to = side == WHITE ? lt + 8 : lt - 8;
-      if (candidates && ((occupied & SetMask[to]) || map[to] != uint64_t(EMPTY))) candidates = 0;
-      while (candidates && n < MAX_MOVES) {
+      if (candidates && ((occupied & SetMask[to]) || kind_on(map, to) != EMPTY)) candidates = 0;
+      while (candidates && n < LIMIT) {
         const int from = pop_lowest(candidates);
         add_if_legal(board, map, list, n,
-                     make_move(from, to, lt, PAWN, PAWN, kind_at(map, lt), castle, 1500), side);
+                     make_move(from, to, lt, PAWN, PAWN, kind_on(map, lt), castle, 1500), side);
       }
     }
   }
@@ -123,13 +176,12 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
 int append_castles(Board& board, PieceMap& map, Move* list, int n, int side) {
   const int k = bitscan_forward(board.bb[side] & board.bb[KING]);
   const uint64_t castle = board.castle & 15;
-  const uint64_t kingRight = side == WHITE ? CASTLE_WK : CASTLE_BK;
-  const uint64_t queenRight = side == WHITE ? CASTLE_WQ : CASTLE_BQ;
+  const uint64_t kingRight = king_side_right(side);
+  const uint64_t queenRight = queen_side_right(side);
   const int other = side ^ 1;
-  if ((castle & (kingRight | queenRight)) && k == (side == WHITE ? 4 : 60) &&
-      !in_check(board, side)) {
-    if (n < MAX_MOVES && (castle & kingRight) && map[k + 1] == uint64_t(EMPTY) &&
-        map[k + 2] == uint64_t(EMPTY) && map[k + 3] == uint64_t(ROOK) &&
+  if ((castle & castle_rights_of(side)) && k == king_home(side) && !in_check(board, side)) {
+    if (n < MAX_MOVES && (castle & kingRight) && kind_on(map, k + 1) == EMPTY &&
+        kind_on(map, k + 2) == EMPTY && kind_on(map, k + 3) == ROOK &&
         !square_attacked(board, other, k + 1) && !square_attacked(board, other, k + 2) &&
         !square_attacked(board, other, k + 3)) {
       const int order = piece_square_value(KING, k, side) + piece_square_value(ROOK, k + 3, side) -
@@ -137,9 +189,9 @@ int append_castles(Board& board, PieceMap& map, Move* list, int n, int side) {
                         piece_square_value(KING, k + 2, side);
       list[n++] = make_move(k, k + 2, k + 2, KING, KING, EMPTY, castle, order);
     }
-    if (n < MAX_MOVES && (castle & queenRight) && map[k - 1] == uint64_t(EMPTY) &&
-        map[k - 2] == uint64_t(EMPTY) && map[k - 3] == uint64_t(EMPTY) &&
-        map[k - 4] == uint64_t(ROOK) && !square_attacked(board, other, k - 1) &&
+    if (n < MAX_MOVES && (castle & queenRight) && kind_on(map, k - 1) == EMPTY &&
+        kind_on(map, k - 2) == EMPTY && kind_on(map, k - 3) == EMPTY &&
+        kind_on(map, k - 4) == ROOK && !square_attacked(board, other, k - 1) &&
         !square_attacked(board, other, k - 2) && !square_attacked(board, other, k - 3) &&
         !square_attacked(board, other, k - 4)) {
       const int order = piece_square_value(KING, k, side) + piece_square_value(ROOK, k - 4, side) -
@@ -174,11 +226,25 @@ int genmoves(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
   return n;
 }
 
+int genmoves_by_trial(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
+  int n = sweep<ALL_MOVES, MAX_MOVES, true>(board, map, list, side, lastMove);
+  n = append_castles(board, map, list, n, side);
+  sort_moves(list, n);
+  return n;
+}
+
 int genquiets(Board& board, PieceMap& map, Move* list, int side) {
   int n = sweep<QUIETS_ONLY>(board, map, list, side, NO_MOVE);
   n = append_castles(board, map, list, n, side);
   sort_moves(list, n);
   return n;
+}
+
+int has_legal_move(Board& board, PieceMap& map, int side, Move lastMove) {
+  Move first[1];
+  if (sweep<ALL_MOVES, 1>(board, map, first, side, lastMove) > 0) return 1;
+  Move castles[2];
+  return append_castles(board, map, castles, 0, side) > 0;
 }
 
 int gencaptures(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {

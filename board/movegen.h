@@ -15,6 +15,13 @@ int gencaptures(Board& board, PieceMap& map, Move* list, int side, Move lastMove
 // once the first move and the captures have had their chance to cut off.
 int genquiets(Board& board, PieceMap& map, Move* list, int side);
 
+// genmoves as it was before the check and pin masks: every candidate is made,
+// the king tested and the move taken back. Slower; the reference of the tests.
+int genmoves_by_trial(Board& board, PieceMap& map, Move* list, int side, Move lastMove);
+
+// 1 when genmoves would list at least one move; stops at the first it finds.
+int has_legal_move(Board& board, PieceMap& map, int side, Move lastMove);
+
 // (order of b) - (order of a): positive sorts a after b.
 int compare_moves(Move a, Move b);
 // Stable sort by compare_moves (highest order first); allocates nothing.

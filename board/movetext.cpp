@@ -2,6 +2,7 @@
 #include "board/movetext.h"
 
 #include "board/movegen.h"
+#include "board/primitives.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ int promotion_kind(char c) {
   }
 }
 
-// Kind of the piece on sq, as a valid Move field (the map may hold junk only
-// when the caller broke it; such a square counts as EMPTY).
-int kind_on(const PieceMap& map, int sq) { return map[sq] <= 15 ? int(map[sq]) : EMPTY; }
-
 } // namespace
 
 int valid_move_text(const char* text) {
@@ -49,7 +46,7 @@ Move parse_move(const char* text, const Board& board, const PieceMap& map, int s
   // En passant: the victim stands behind the empty landing square. Text that
   // lands on the board's edge behind the mover has no such square on the
   // board and captures nothing.
-  if (piece == PAWN && map[to] == uint64_t(EMPTY)) {
+  if (piece == PAWN && kind_on(map, to) == EMPTY) {
     if (side == WHITE && to - from != 8 && rank_of(from) == 4 && to >= 8) capsq = to - 8;
     if (side == BLACK && from - to != 8 && rank_of(from) == 3 && to < 56) capsq = to + 8;
   }

@@ -10,9 +10,9 @@ uint64_t perft(Board& board, PieceMap& map, int side, Move lastMove, int depth) 
   if (depth == 1) return uint64_t(n);
   uint64_t total = 0;
   for (int i = 0; i < n; i++) {
-    domove(board, map, list[i], side, 0, lastMove);
+    domove(board, map, list[i], side, SKIP_KEY, lastMove);
     total += perft(board, map, side ^ 1, list[i], depth - 1);
-    undomove(board, map, list[i], side, 0, 0);
+    undomove(board, map, list[i], side, SKIP_KEY, 0);
   }
   return total;
 }

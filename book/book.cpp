@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "board/hash.h"
+#include "board/primitives.h"
 #include "search/report.h"
 
 namespace {
@@ -119,7 +120,7 @@ Move book_convert_move(const Board& board, const PieceMap& map, uint16_t move) {
   // The format defines promotion codes 1 to 4 only; an entry with another code
   // is not a move this engine can play.
   if (promotion > 4) return NO_MOVE;
-  int piece = int(map[from] & 15);
+  int piece = kind_on(map, from);
 
   int distance = from > to ? from - to : to - from;
   if (piece == KING && (distance == 3 || distance == 4)) {
@@ -133,7 +134,7 @@ Move book_convert_move(const Board& board, const PieceMap& map, uint16_t move) {
 
   static const int PromotionKind[5] = {0, KNIGHT, BISHOP, ROOK, QUEEN};
   int newpiece = piece == PAWN && promotion != 0 ? PromotionKind[promotion] : piece;
-  int captured = int(map[to] & 15);
+  int captured = kind_on(map, to);
   return make_move(from, to, to, piece, newpiece, captured);
 }
 

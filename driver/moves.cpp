@@ -7,13 +7,14 @@
 #include "board/makemove.h"
 #include "driver/driver.h"
 #include "driver/input.h"
+#include "eval/score.h"
 #include "search/search.h"
 
 namespace {
 
 // Makes m for the side to move on the game position.
 void play(Move m) {
-  domove(GameBoard, GameMap, m, side_to_move, 1, last_move);
+  domove(GameBoard, GameMap, m, side_to_move, KEEP_KEY, last_move);
   last_move = m;
   ++game_ply;
 }
@@ -87,5 +88,5 @@ void print_move(Move m) {
 void command_result(const char* line) {
   char text[COMMAND_LINE_SIZE];
   sscanf(line, "result %255s", text);
-  if (last_score > 29900) puts("\ncomputer mates");
+  if (last_score > MATE_FOUND) puts("\ncomputer mates");
 }

@@ -18,9 +18,20 @@ extern const int RookMobility[16];
 // the square itself for BLACK.
 constexpr int table_index(int sq, int side) { return side == WHITE ? (sq ^ 63) : sq; }
 
+// PieceValue + PieceSquare + SquareBonus of every kind up to EMPTY on every
+// square, for each owner, read back as 16-bit numbers.
+struct PieceSquareTable {
+  int16_t v[2][9][64];
+};
+extern const PieceSquareTable PieceSquareValues;
+
 // Low 16 bits: PieceValue + PieceSquare + SquareBonus of `kind` on `sq` for its
-// owner `side` (positive for both colours).
-int piece_square_value(int kind, int sq, int side);
+// owner `side` (positive for both colours). Kinds past EMPTY have EMPTY's
+// values.
+inline int piece_square_value(int kind, int sq, int side) {
+  if (unsigned(kind) > unsigned(EMPTY)) kind = EMPTY;
+  return PieceSquareValues.v[side == WHITE ? WHITE : BLACK][kind][sq & 63];
+}
 
 // Static score from WHITE's point of view; a side in check (inCheck set) with no
 // legal move scores as mated at absolute ply `ply`.

@@ -4,9 +4,9 @@
 #include "eval/eval.h"
 
 // clang-format off
-const int16_t PieceValue[16] = {0, 0, 100, 400, 400, 600, 1200, 20000, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr int16_t PieceValue[16] = {0, 0, 100, 400, 400, 600, 1200, 20000, 0, 0, 0, 0, 0, 0, 0, 0};
 
-const int16_t SquareBonus[64] = {
+constexpr int16_t SquareBonus[64] = {
        0,    0,    5,    5,    5,    5,    0,    0,
        5,    0,    5,    5,    5,    5,    0,    5,
        0,    0,   10,    5,    5,   10,    0,    0,
@@ -17,7 +17,7 @@ const int16_t SquareBonus[64] = {
        0,    0,    5,    5,    5,    5,    0,    0,
 };
 
-const int16_t PieceSquare[9][64] = {
+constexpr int16_t PieceSquare[9][64] = {
     {}, // (0): all zero
     {}, // (1): all zero
     // PAWN
@@ -86,9 +86,21 @@ const int BishopMobility[16] = {-6, -2, 0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 8, 0
 const int RookMobility[16] = {-4, -2, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 0};
 // clang-format on
 
-int piece_square_value(int kind, int sq, int side) {
-  const int i = table_index(sq & 63, side);
-  if (unsigned(kind) > unsigned(EMPTY)) kind = EMPTY; // no table past EMPTY
-  // 16-bit arithmetic: the sum is read back as a signed 16-bit number.
-  return int16_t(uint16_t(PieceValue[kind] + PieceSquare[kind][i] + SquareBonus[i]));
+namespace {
+
+constexpr PieceSquareTable build_piece_square_values() {
+  PieceSquareTable t{};
+  for (int side = WHITE; side <= BLACK; side++)
+    for (int kind = 0; kind <= EMPTY; kind++)
+      for (int sq = 0; sq < 64; sq++) {
+        const int i = table_index(sq, side);
+        // 16-bit arithmetic: the sum is read back as a signed 16-bit number.
+        t.v[side][kind][sq] =
+            int16_t(uint16_t(PieceValue[kind] + PieceSquare[kind][i] + SquareBonus[i]));
+      }
+  return t;
 }
+
+} // namespace
+
+constinit const PieceSquareTable PieceSquareValues = build_piece_square_values();

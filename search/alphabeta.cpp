@@ -18,6 +18,8 @@
 #include "board/hash.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/primitives.h"
+#include "eval/score.h"
 #include "game/game.h"
 #include "search/search.h"
 
@@ -39,6 +41,35 @@ inline int16_t child(Board& board, PieceMap& map, int side, int depth, int ply, 
                        allowNull));
 }
 
+// The part of a node that its move loops update: alpha, the move that raised
+// it, and whether the next move gets the full window.
+struct NodeBounds {
+  int16_t alpha;
+  int16_t beta;
+  Move best = NO_MOVE;
+  int raised = 0;
+  int fullWindow = 1;
+
+  // Judges the score of a searched move: a cut-off is counted and stored as a
+  // lower bound at the node's horizon (the caller returns `score`); a score
+  // above alpha raises it. Returns 1 on a cut-off.
+  int cuts(Move m, int16_t score, HashKey key, int horizon) {
+    if (score >= beta) {
+      SearchStats.beta_cuts += 1;
+      tt_store(key, m, score, TT_LOWER, int8_t(horizon));
+      return 1;
+    }
+    if (score > alpha) {
+      SearchStats.alpha_cuts += 1;
+      alpha = score;
+      best = m;
+      raised = 1;
+      fullWindow = 0;
+    }
+    return 0;
+  }
+};
+
 } // namespace
 
 int tt_move_fits(const Board& board, const PieceMap& map, int side, Move m) {
@@ -50,31 +81,31 @@ int tt_move_fits(const Board& board, const PieceMap& map, int side, Move m) {
   // Only a pawn changes its kind, and only into a piece.
   if (newpiece != piece && (piece != PAWN || newpiece == PAWN || newpiece == KING)) return 0;
   // The mover's own piece of that kind stands on from.
-  if (!(own & SetMask[from]) || int(map[from]) != piece) return 0;
+  if (!(own & SetMask[from]) || kind_on(map, from) != piece) return 0;
 
   if (captured != EMPTY) {
     if (!is_kind(captured)) return 0;
-    if (!(enemy & SetMask[capsq]) || int(map[capsq]) != captured) return 0;
+    if (!(enemy & SetMask[capsq]) || kind_on(map, capsq) != captured) return 0;
     if (capsq != to) {
       // En passant: a pawn takes a pawn beside it and lands behind it on an
       // empty square. The board alone decides: a key can carry an en-passant
       // capture whose last move the node does not know (after a null move).
       if (piece != PAWN || captured != PAWN) return 0;
       if (capsq != (side == WHITE ? to - 8 : to + 8)) return 0;
-      if (map[to] != EMPTY) return 0;
+      if (kind_on(map, to) != EMPTY) return 0;
     }
     return 1;
   }
 
-  if (capsq != to || map[to] != EMPTY) return 0;
+  if (capsq != to || kind_on(map, to) != EMPTY) return 0;
   if (piece == KING && (to - from == 2 || from - to == 2)) {
     // Castling: the king from its home square, the side's own rook on the
     // corner and the squares between them empty.
-    if (from != (side == WHITE ? 4 : 60)) return 0;
-    const int rook = to > from ? from + 3 : from - 4;
-    if (!(own & SetMask[rook]) || map[rook] != ROOK) return 0;
+    if (from != king_home(side)) return 0;
+    const int rook = to > from ? from + KING_SIDE_ROOK_OFFSET : from - QUEEN_SIDE_ROOK_OFFSET;
+    if (!(own & SetMask[rook]) || kind_on(map, rook) != ROOK) return 0;
     for (int sq = (to > from ? from + 1 : rook + 1); sq < (to > from ? rook : from); ++sq) {
-      if (map[sq] != EMPTY) return 0;
+      if (kind_on(map, sq) != EMPTY) return 0;
     }
   }
   return 1;
@@ -136,26 +167,26 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
   }
 
   // Step 5: a null-window node was called with beta - alpha <= 1 (at full
-  // width, so the open window -32000..32000 never looks like one).
+  // width, so the open window of the root never looks like one).
   const int nullWindow = int(beta) - int(alphaIn) <= 1;
 
   // Step 6: null move with verification. Only in a null window, not in check,
   // with more than two pieces on each side, outside the mate region and with
   // enough depth left; a fail high is confirmed by a shallower search of the
   // same node without null moves.
-  if (allowNull && nullWindow && !inCheck && both_sides_have_pieces(board) && beta <= 29000 &&
+  if (allowNull && nullWindow && !inCheck && both_sides_have_pieces(board) && beta <= MATE_REGION &&
       D > 2) {
     const int R = D > 6 ? 4 : 3;
     int nullDepth = D - 1 - R;
     if (nullDepth < 1) nullDepth = 1;
     board.hash ^= Random64[RANDOM_TURN];
     const int16_t s = neg(alphabeta(board, map, side ^ 1, nullDepth, ply + 1, NO_MOVE, neg(beta),
-                                    plus1(neg(beta)), countStats, 1));
+                                    plus1(neg(beta)), countStats, NULL_MOVE_ALLOWED));
     board.hash ^= Random64[RANDOM_TURN];
     if (SearchStop.aborted) return 0;
     if (s >= beta) {
-      const int16_t v =
-          alphabeta(board, map, side, D > 7 ? D - 6 : 1, ply, lastMove, alpha, beta, countStats, 0);
+      const int16_t v = alphabeta(board, map, side, D > 7 ? D - 6 : 1, ply, lastMove, alpha, beta,
+                                  countStats, NO_NULL_MOVE);
       if (SearchStop.aborted) return 0;
       if (v >= beta) return v;
     }
@@ -172,9 +203,10 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
     int16_t a = alpha;
     for (int k = 0; k < n; ++k) {
       const Move m = iid[k];
-      domove(board, map, m, side, 1, lastMove);
-      const int16_t s = child(board, map, side, D - 4, ply, m, a, beta, 0, 1);
-      undomove(board, map, m, side, 1, key);
+      domove(board, map, m, side, KEEP_KEY, lastMove);
+      const int16_t s =
+          child(board, map, side, D - 4, ply, m, a, beta, UNCOUNTED, NULL_MOVE_ALLOWED);
+      undomove(board, map, m, side, KEEP_KEY, key);
       if (SearchStop.aborted) return 0;
       if (s >= beta) {
         first = m;
@@ -187,29 +219,17 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
     }
   }
 
-  Move best = NO_MOVE;
-  int raised = 0;
-  int fullWindow = 1;
+  NodeBounds nb{alpha, beta};
+  const int horizon = D + ply;
 
   // Step 8: the first move, with the full window.
   if (first != NO_MOVE) {
-    domove(board, map, first, side, 1, lastMove);
+    domove(board, map, first, side, KEEP_KEY, lastMove);
     const int16_t s =
-        child(board, map, side, D - 1, ply, first, alpha, beta, countStats, allowNull);
-    undomove(board, map, first, side, 1, key);
+        child(board, map, side, D - 1, ply, first, nb.alpha, beta, countStats, allowNull);
+    undomove(board, map, first, side, KEEP_KEY, key);
     if (SearchStop.aborted) return 0;
-    if (s >= beta) {
-      SearchStats.beta_cuts += 1;
-      tt_store(key, first, s, TT_LOWER, int8_t(D + ply));
-      return s;
-    }
-    if (s > alpha) {
-      SearchStats.alpha_cuts += 1;
-      alpha = s;
-      best = first;
-      raised = 1;
-      fullWindow = 0;
-    }
+    if (nb.cuts(first, s, key, horizon)) return s;
   }
   const Move firstId = move_id(first);
 
@@ -221,44 +241,33 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
   for (int k = 0; k < nCap; ++k) {
     const Move c = list[k];
     if (first != NO_MOVE && move_id(c) == firstId) continue;
-    domove(board, map, c, side, 1, lastMove);
+    domove(board, map, c, side, KEEP_KEY, lastMove);
     int16_t s;
-    if (fullWindow) {
-      s = child(board, map, side, D - 1, ply, c, alpha, beta, countStats, allowNull);
+    if (nb.fullWindow) {
+      s = child(board, map, side, D - 1, ply, c, nb.alpha, beta, countStats, allowNull);
     } else {
-      s = child(board, map, side, D - 1, ply, c, alpha, plus1(alpha), countStats, allowNull);
-      if (s > alpha) {
-        s = child(board, map, side, D - 1, ply, c, alpha, beta, countStats, allowNull);
-        fullWindow = 1;
+      s = child(board, map, side, D - 1, ply, c, nb.alpha, plus1(nb.alpha), countStats, allowNull);
+      if (s > nb.alpha) {
+        s = child(board, map, side, D - 1, ply, c, nb.alpha, beta, countStats, allowNull);
+        nb.fullWindow = 1;
       }
     }
-    undomove(board, map, c, side, 1, key);
+    undomove(board, map, c, side, KEEP_KEY, key);
     if (SearchStop.aborted) return 0;
-    if (s >= beta) {
-      SearchStats.beta_cuts += 1;
-      tt_store(key, c, s, TT_LOWER, int8_t(D + ply));
-      return s;
-    }
-    if (s > alpha) {
-      SearchStats.alpha_cuts += 1;
-      alpha = s;
-      best = c;
-      raised = 1;
-      fullWindow = 0;
-    }
+    if (nb.cuts(c, s, key, horizon)) return s;
   }
 
   // Step 10: quiet moves, generated only now that the first move and the
   // captures had their chance to cut. No move at all is mate or stalemate.
   const int nQuiet = genquiets(board, map, list, side);
   if (nQuiet > 0) SearchStats.moves += nQuiet;
-  if (nQuiet == 0 && nCap == 0) return inCheck ? int16_t(ply - 30000) : int16_t(0);
+  if (nQuiet == 0 && nCap == 0) return inCheck ? mated_in(ply) : int16_t(0);
   const int mayReduce = ply > 2 && nullWindow && !inCheck;
   for (int j = 0; j < nQuiet; ++j) {
     const Move q = list[j];
     if (first != NO_MOVE && move_id(q) == firstId) continue;
     int d = D;
-    domove(board, map, q, side, 1, lastMove);
+    domove(board, map, q, side, KEEP_KEY, lastMove);
     // Late-move reduction, decided with the move made: from the fourth quiet
     // move on, in a null window, and never for a move that gives check.
     int reduced = 0;
@@ -268,37 +277,26 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
       reduced = 1;
     }
     int16_t s;
-    if (reduced || fullWindow) {
-      s = child(board, map, side, d - 1, ply, q, alpha, beta, countStats, allowNull);
+    if (reduced || nb.fullWindow) {
+      s = child(board, map, side, d - 1, ply, q, nb.alpha, beta, countStats, allowNull);
     } else {
-      s = child(board, map, side, d - 1, ply, q, alpha, plus1(alpha), countStats, allowNull);
-      fullWindow = 0;
-      if (s > alpha) {
-        s = child(board, map, side, d - 1, ply, q, alpha, beta, countStats, allowNull);
-        fullWindow = 1;
+      s = child(board, map, side, d - 1, ply, q, nb.alpha, plus1(nb.alpha), countStats, allowNull);
+      nb.fullWindow = 0;
+      if (s > nb.alpha) {
+        s = child(board, map, side, d - 1, ply, q, nb.alpha, beta, countStats, allowNull);
+        nb.fullWindow = 1;
       }
     }
     // A reduced move that cuts is searched again at full depth first.
     if (reduced && s >= beta) {
-      s = child(board, map, side, D - 1, ply, q, alpha, beta, countStats, allowNull);
+      s = child(board, map, side, D - 1, ply, q, nb.alpha, beta, countStats, allowNull);
     }
-    undomove(board, map, q, side, 1, key);
+    undomove(board, map, q, side, KEEP_KEY, key);
     if (SearchStop.aborted) return 0;
-    if (s >= beta) {
-      SearchStats.beta_cuts += 1;
-      tt_store(key, q, s, TT_LOWER, int8_t(D + ply));
-      return s;
-    }
-    if (s > alpha) {
-      SearchStats.alpha_cuts += 1;
-      alpha = s;
-      best = q;
-      raised = 1;
-      fullWindow = 0;
-    }
+    if (nb.cuts(q, s, key, horizon)) return s;
   }
 
   // Step 11: a node in which a move raised alpha stores its best move.
-  if (raised) tt_store(key, best, alpha, TT_EXACT, int8_t(D + ply));
-  return alpha;
+  if (nb.raised) tt_store(key, nb.best, nb.alpha, TT_EXACT, int8_t(horizon));
+  return nb.alpha;
 }

@@ -1,5 +1,6 @@
 // Quiescence search: stand pat on the static evaluation, then try captures
-// only, best first, until the position is quiet.
+// only, best first, until the position is quiet. Its `ply` is the absolute
+// game ply, as in alphabeta: mate scores from the evaluation count from it.
 #include "board/check.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -38,10 +39,10 @@ int16_t qsearch(Board& board, PieceMap& map, int side, int depth, int ply, Move 
   // Step 7: the captures in generation order (best first).
   for (int k = 0; k < n; ++k) {
     const Move c = list[k];
-    domove(board, map, c, side, 1, lastMove);
+    domove(board, map, c, side, KEEP_KEY, lastMove);
     const int16_t s = int16_t(-qsearch(board, map, side ^ 1, depth - 1, ply + 1, c, int16_t(-beta),
                                        int16_t(-alpha), countStats));
-    undomove(board, map, c, side, 1, savedKey);
+    undomove(board, map, c, side, KEEP_KEY, savedKey);
     if (SearchStop.aborted) return 0;
     if (s >= beta) {
       SearchStats.beta_cuts += 1;

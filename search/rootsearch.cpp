@@ -6,6 +6,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "book/book.h"
+#include "eval/score.h"
 #include "game/game.h"
 #include "search/report.h"
 #include "search/search.h"
@@ -107,7 +108,7 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
   }
 
   // Step 7.
-  int16_t bestscore = -32000;
+  int16_t bestscore = -SCORE_INFINITE;
   // What the last completed iteration found; a stopped iteration is dropped.
   Move doneBest = best;
   int16_t doneScore = bestscore;
@@ -119,18 +120,18 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
       if (now_ms() >= SearchStats.deadline) break;
 
       // Step 8.2: the first move with the open window. A score that is not
-      // above -32000 leaves the next moves to find a real bound first.
+      // above -SCORE_INFINITE leaves the next moves to find a real bound first.
       int pending;
-      domove(board, map, best, side, 1, lastMove);
-      int16_t s =
-          neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, best, -32000, 32000, 1, 1));
-      undomove(board, map, best, side, 1, rootKey);
+      domove(board, map, best, side, KEEP_KEY, lastMove);
+      int16_t s = neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, best, -SCORE_INFINITE,
+                                SCORE_INFINITE, COUNT_STATS, NULL_MOVE_ALLOWED));
+      undomove(board, map, best, side, KEEP_KEY, rootKey);
       if (SearchStop.aborted) break;
-      if (s >= -31999) {
+      if (s >= SCORE_REAL_MIN) {
         bestscore = s;
         pending = 0;
       } else {
-        bestscore = -32000;
+        bestscore = -SCORE_INFINITE;
         pending = 1;
       }
 
@@ -139,21 +140,21 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
       for (int k = 0; k < n; ++k) {
         const Move m = list[k];
         if (move_id(m) == key) continue;
-        domove(board, map, m, side, 1, lastMove);
+        domove(board, map, m, side, KEEP_KEY, lastMove);
         if (pending) {
-          s = neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, m, -32000, neg(bestscore), 1,
-                            1));
+          s = neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, m, -SCORE_INFINITE,
+                            neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
         } else {
           s = neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, m, int16_t(-bestscore - 1),
-                            neg(bestscore), 1, 1));
+                            neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
           if (s > bestscore && !SearchStop.aborted) {
             report(&SearchReporter::new_best, i, bestscore, m, board, map, side ^ 1, m);
             pending = 1;
-            s = neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, m, -32000, neg(bestscore),
-                              1, 1));
+            s = neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, m, -SCORE_INFINITE,
+                              neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
           }
         }
-        undomove(board, map, m, side, 1, rootKey);
+        undomove(board, map, m, side, KEEP_KEY, rootKey);
         if (SearchStop.aborted) break;
         list[k] = with_order(list[k], s);
         if (s > bestscore) {

@@ -105,6 +105,19 @@ inline int search_stopped() {
 
 // ---------------------------------------------------------------------------
 // Search routines
+//
+// Their `ply` is the absolute game ply of the node (plies since the last
+// new/setboard, not the distance from the root): it indexes GameHistory for
+// repetition detection, and mate scores count from it (mated at ply p is
+// p - MATE_SCORE for the side to move).
+
+// The countStats argument: whether nodes and moves of the subtree are counted
+// in SearchStats (internal iterative deepening searches uncounted).
+constexpr int COUNT_STATS = 1;
+constexpr int UNCOUNTED = 0;
+// The allowNull argument: whether the node may try a null move.
+constexpr int NULL_MOVE_ALLOWED = 1;
+constexpr int NO_NULL_MOVE = 0;
 
 int16_t qsearch(Board& board, PieceMap& map, int side, int depth, int ply, Move lastMove,
                 int16_t alpha, int16_t beta, int countStats);
