@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-x64 test-x86 test-asan smoke-match clean format
+.PHONY: all build run test test-x64 test-x86 test-asan smoke-match clean format format-check
 
 all: build
 
@@ -34,7 +34,7 @@ test-asan: build/asan/Makefile
 	cd build/asan && ctest --output-on-failure
 
 # Everything: both deliverables and the sanitizer build, all their tests.
-test: test-x64 test-x86 test-asan fuzz-smoke smoke-match
+test: format-check test-x64 test-x86 test-asan fuzz-smoke smoke-match
 
 # Real games under xboard (headless) against fairymax, one of them with
 # Debian's gnuchess book as book.bin; fails on an illegal move, crash or hang.
@@ -45,6 +45,10 @@ smoke-match: build/x64/Makefile
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails when a C++ file does not match .clang-format (make format fixes it).
+format-check:
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build

@@ -10,4 +10,4 @@ $SUDO apt-get install -y -q --no-install-recommends \
   build-essential cmake g++ g++-multilib libgtest-dev googletest \
   clang libclang-rt-14-dev \
   xboard xvfb xauth polyglot fairymax phalanx gnuchess-book \
-  python3
+  python3 qemu-user
