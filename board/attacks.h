@@ -42,8 +42,17 @@ extern MagicLookup BishopLookup[64];
 void init_tables();
 void init_leaper_tables();
 
-// Index of the lowest set bit; 0 for an empty set.
-inline int bitscan_forward(Bitboard b) { return b ? __builtin_ctzll(b) : 0; }
+// Index of the lowest set bit; 0 for an empty set. A 32-bit build scans the
+// two halves itself (the 64-bit builtin would be a library call there).
+inline int bitscan_forward(Bitboard b) {
+#if defined(__x86_64__)
+  return b ? __builtin_ctzll(b) : 0;
+#else
+  const uint32_t low = uint32_t(b), high = uint32_t(b >> 32);
+  if (low) return __builtin_ctz(low);
+  return high ? 32 + __builtin_ctz(high) : 0;
+#endif
+}
 
 // Returns the lowest set square and clears it in b.
 inline int pop_lowest(Bitboard& b) {
