@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-x64 test-x86 test-asan smoke-match install install-x86 package-test clean format
+.PHONY: all build run test test-x64 test-x86 test-asan smoke-match install install-x86 package-test clean format format-check
 
 all: build
 
@@ -34,7 +34,7 @@ test-asan: build/asan/Makefile
 	cd build/asan && ctest --output-on-failure
 
 # Everything: both deliverables and the sanitizer build, all their tests.
-test: test-x64 test-x86 test-asan fuzz-smoke smoke-match package-test
+test: format-check test-x64 test-x86 test-asan fuzz-smoke smoke-match package-test
 
 # Real games under xboard (headless) against fairymax, one of them with
 # Debian's gnuchess book as book.bin, and two as a UCI engine under polyglot
@@ -66,6 +66,10 @@ package-test:
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails when a C++ file does not match .clang-format (make format fixes it).
+format-check:
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build

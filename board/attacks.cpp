@@ -20,19 +20,10 @@ int RookOffset[64];
 int BishopOffset[64];
 Bitboard RookAttackTable[102400];
 Bitboard BishopAttackTable[5248];
+MagicLookup RookLookup[64];
+MagicLookup BishopLookup[64];
 
 namespace {
-
-// Entry ((2^i * DEBRUIJN) mod 2^64) >> 58 holds i.
-constexpr uint64_t DEBRUIJN = 0x218a392cd3d5dbfull;
-
-struct BitscanIndex {
-  int v[64];
-  constexpr BitscanIndex() : v() {
-    for (int i = 0; i < 64; i++) v[((uint64_t(1) << i) * DEBRUIJN) >> 58] = i;
-  }
-};
-constexpr BitscanIndex BitscanTable;
 
 struct Direction {
   int df, dr;
@@ -103,30 +94,6 @@ void add_leaper(Bitboard* attack, Bitboard* attackedFrom, int sq, int d) {
 
 } // namespace
 
-int bitscan_forward(Bitboard b) { return BitscanTable.v[((b & (0 - b)) * DEBRUIJN) >> 58]; }
-
-int pop_lowest(Bitboard& b) {
-  int sq = bitscan_forward(b);
-  b &= b - 1;
-  return sq;
-}
-
-int popcount(Bitboard b) { return __builtin_popcountll(b); }
-
-Bitboard rook_attacks(int sq, Bitboard occ) {
-  return RookAttackTable[RookOffset[sq] +
-                         int(((occ & RookMask[sq]) * RookMagic[sq]) >> RookShift[sq])];
-}
-
-Bitboard bishop_attacks(int sq, Bitboard occ) {
-  return BishopAttackTable[BishopOffset[sq] +
-                           int(((occ & BishopMask[sq]) * BishopMagic[sq]) >> BishopShift[sq])];
-}
-
-Bitboard queen_attacks(int sq, Bitboard occ) {
-  return rook_attacks(sq, occ) | bishop_attacks(sq, occ);
-}
-
 void init_tables() {
   for (int sq = 0; sq < 64; sq++) {
     SetMask[sq] = Bitboard(1) << sq;
@@ -137,6 +104,11 @@ void init_tables() {
   fill_magic_tables(RookDirections, RookMask, RookMagic, RookShift, RookOffset, RookAttackTable);
   fill_magic_tables(BishopDirections, BishopMask, BishopMagic, BishopShift, BishopOffset,
                     BishopAttackTable);
+  for (int sq = 0; sq < 64; sq++) {
+    RookLookup[sq] = {RookAttackTable + RookOffset[sq], RookMask[sq], RookMagic[sq], RookShift[sq]};
+    BishopLookup[sq] = {BishopAttackTable + BishopOffset[sq], BishopMask[sq], BishopMagic[sq],
+                        BishopShift[sq]};
+  }
 }
 
 void init_leaper_tables() {

@@ -18,7 +18,7 @@ extern Bitboard KingAttackedFrom[64];
 
 extern Bitboard RookMask[64];
 extern Bitboard BishopMask[64];
-extern const uint64_t RookMagic[64];   // found offline by tools/magicgen
+extern const uint64_t RookMagic[64]; // found offline by tools/magicgen
 extern const uint64_t BishopMagic[64];
 extern const int RookShift[64];
 extern const int BishopShift[64];
@@ -27,15 +27,62 @@ extern int BishopOffset[64];
 extern Bitboard RookAttackTable[102400];
 extern Bitboard BishopAttackTable[5248];
 
+// The slider lookup of one square, packed so that a query touches one line:
+// the square's block of the attack table, its relevant-occupancy mask, its
+// magic multiplier and shift. Filled by init_tables() from the arrays above.
+struct MagicLookup {
+  const Bitboard* attacks;
+  Bitboard mask;
+  uint64_t magic;
+  int shift;
+};
+extern MagicLookup RookLookup[64];
+extern MagicLookup BishopLookup[64];
+
 void init_tables();
 void init_leaper_tables();
 
-// Index of the lowest set bit (de Bruijn multiplication); 0 for an empty set.
-int bitscan_forward(Bitboard b);
-// Returns the lowest set square and clears it in b.
-int pop_lowest(Bitboard& b);
-int popcount(Bitboard b);
+// Index of the lowest set bit; 0 for an empty set. A 32-bit build scans the
+// two halves itself (the 64-bit builtin would be a library call there).
+inline int bitscan_forward(Bitboard b) {
+#if defined(__x86_64__)
+  return b ? __builtin_ctzll(b) : 0;
+#else
+  const uint32_t low = uint32_t(b), high = uint32_t(b >> 32);
+  if (low) return __builtin_ctz(low);
+  return high ? 32 + __builtin_ctz(high) : 0;
+#endif
+}
 
-Bitboard rook_attacks(int sq, Bitboard occ);
-Bitboard bishop_attacks(int sq, Bitboard occ);
-Bitboard queen_attacks(int sq, Bitboard occ);
+// Returns the lowest set square and clears it in b.
+inline int pop_lowest(Bitboard& b) {
+  const int sq = bitscan_forward(b);
+  b &= b - 1;
+  return sq;
+}
+
+// Number of set bits. With the POPCNT instruction available this is one
+// instruction; without it, a branch-free count in registers is cheaper than
+// the library call the builtin would become.
+inline int popcount(Bitboard b) {
+#if defined(__POPCNT__)
+  return __builtin_popcountll(b);
+#else
+  b = b - ((b >> 1) & 0x5555555555555555ull);
+  b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
+  b = (b + (b >> 4)) & 0x0f0f0f0f0f0f0f0full;
+  return int((b * 0x0101010101010101ull) >> 56);
+#endif
+}
+
+inline Bitboard magic_attacks(const MagicLookup& m, Bitboard occ) {
+  return m.attacks[((occ & m.mask) * m.magic) >> m.shift];
+}
+
+inline Bitboard rook_attacks(int sq, Bitboard occ) { return magic_attacks(RookLookup[sq], occ); }
+inline Bitboard bishop_attacks(int sq, Bitboard occ) {
+  return magic_attacks(BishopLookup[sq], occ);
+}
+inline Bitboard queen_attacks(int sq, Bitboard occ) {
+  return rook_attacks(sq, occ) | bishop_attacks(sq, occ);
+}

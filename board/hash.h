@@ -7,14 +7,18 @@
 // The 781 published keys of the Polyglot book format.
 extern const uint64_t Random64[781];
 
-constexpr int RANDOM_CASTLE = 768;    // + bit index of the castle right
+constexpr int RANDOM_CASTLE = 768;     // + bit index of the castle right
 constexpr int RANDOM_EN_PASSANT = 772; // + file
-constexpr int RANDOM_TURN = 780;      // present when WHITE is to move
+constexpr int RANDOM_TURN = 780;       // present when WHITE is to move
 
 // Polyglot piece index: black pawn 0, white pawn 1, ..., white king 11.
-constexpr int polyglot_piece(int kind, int side) { return 2 * (kind - 2) + (side == WHITE ? 1 : 0); }
+constexpr int polyglot_piece(int kind, int side) {
+  return 2 * (kind - 2) + (side == WHITE ? 1 : 0);
+}
 
-inline uint64_t piece_key(int kind, int side, int sq) { return Random64[64 * polyglot_piece(kind, side) + sq]; }
+inline uint64_t piece_key(int kind, int side, int sq) {
+  return Random64[64 * polyglot_piece(kind, side) + sq];
+}
 
 // 1 when `lm` was a double push by the opponent of `side` and a pawn of `side`
 // stands beside its destination on the same rank (the en-passant key rule).

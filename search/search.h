@@ -33,6 +33,19 @@ struct TranspositionTable {
 };
 extern TranspositionTable TT;
 
+// Index of the first slot of key's bucket.
+inline uint32_t tt_index(HashKey key) { return uint32_t(key >> TT.shift) & (TT.count - 1); }
+
+// Starts loading key's bucket into the cache without waiting for it: called
+// as soon as a position's key is known (after making a move), the probe that
+// follows finds its slots in the cache.
+inline void tt_prefetch(HashKey key) {
+  const uint32_t i = tt_index(key);
+  __builtin_prefetch(&TT.entries[i]);
+  __builtin_prefetch(&TT.entries[i ^ 1]);
+  __builtin_prefetch(&TT.entries[i ^ 2]);
+}
+
 // Frees the table and allocates an empty one sized for `memory_mb`.
 void tt_allocate(int memory_mb);
 // The entry holding `key`, or nullptr.

@@ -12,6 +12,7 @@ namespace {
 // The smallest table ever used: a bucket reaches slot i ^ 2, so a table needs
 // at least four entries to keep every bucket inside the array.
 constexpr uint32_t TT_MIN_COUNT = 4;
+constexpr size_t TT_ALIGNMENT = 64;
 
 // Last resort when even the smallest heap block cannot be had: the engine
 // always keeps a working table.
@@ -38,10 +39,15 @@ void tt_allocate(int memory_mb) {
   uint32_t count = uint32_t(1) << e;
 
   // A failed allocation is retried with half the entries until one succeeds.
+  // The table starts on a cache-line boundary, so on x86-64 a bucket's first
+  // two slots share one line.
   TTEntry* entries = nullptr;
   while (count >= TT_MIN_COUNT) {
-    entries = static_cast<TTEntry*>(std::malloc(size_t(count) * sizeof(TTEntry)));
-    if (entries != nullptr) break;
+    void* block = nullptr;
+    if (posix_memalign(&block, TT_ALIGNMENT, size_t(count) * sizeof(TTEntry)) == 0) {
+      entries = static_cast<TTEntry*>(block);
+      break;
+    }
     count >>= 1;
     e -= 1;
   }
@@ -61,8 +67,6 @@ void tt_allocate(int memory_mb) {
   TT.count = count;
   TT.shift = 64 - e;
 }
-
-static inline uint32_t tt_index(HashKey key) { return uint32_t(key >> TT.shift) & (TT.count - 1); }
 
 TTEntry* tt_probe(HashKey key) {
   uint32_t i = tt_index(key);

@@ -29,6 +29,13 @@ const char* const Positions[6] = {
     "2r3k1/pppR1pp1/4p3/4P1P1/5P2/1P4K1/P1P5/8 w ---- - 0 1",
 };
 
+// Which of the engine's two builds this is (see cmake/cpu_select.cpp).
+#if defined(__POPCNT__) && defined(__BMI2__)
+const char* const CodeKind = "popcnt/bmi2 code";
+#else
+const char* const CodeKind = "baseline code";
+#endif
+
 double per_second(double count, double seconds) { return seconds > 0 ? count / seconds : 0; }
 
 } // namespace
@@ -47,7 +54,8 @@ int main(int argc, char** argv) {
   FILE* report = fdopen(console, "w");
   if (quiet < 0 || console < 0 || report == nullptr) return 1;
 
-  std::fprintf(report, "bench: depth %d, %d-bit build\n", depth, int(sizeof(void*) * 8));
+  std::fprintf(report, "bench: depth %d, %d-bit build, %s\n", depth, int(sizeof(void*) * 8),
+               CodeKind);
   std::fprintf(report, "%-4s %12s %10s %12s  %s\n", "pos", "nodes", "cpu s", "nodes/s", "move");
   uint64_t totalNodes = 0;
   double totalSeconds = 0;

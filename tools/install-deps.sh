@@ -23,5 +23,5 @@ APT=("${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
   build-essential cmake g++ g++-multilib libgtest-dev googletest \
   clang libclang-rt-14-dev \
   xboard xvfb xauth polyglot fairymax phalanx gnuchess-book \
-  python3 git \
+  python3 git qemu-user \
   debhelper lintian groff-base man-db

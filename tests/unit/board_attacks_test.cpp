@@ -62,6 +62,24 @@ TEST_F(BoardAttacks, MasksAndBitRoutines) {
   EXPECT_EQ(popcount(~Bitboard(0)), 64);
 }
 
+// popcount is one instruction or a branch-free count in registers depending
+// on the build; either must agree with counting bit by bit, in both halves of
+// the word and in every byte.
+TEST_F(BoardAttacks, PopcountAgreesWithCountingBits) {
+  const Bitboard patterns[] = {0,
+                               Bitboard(1) << 63,
+                               0x8000000080000000ull,
+                               0xaaaaaaaaaaaaaaaaull,
+                               0x00ff00ff00ff00ffull,
+                               0xfffffffe7fffffffull,
+                               0x0123456789abcdefull};
+  for (Bitboard b : patterns) {
+    int bits = 0;
+    for (int i = 0; i < 64; i++) bits += int(b >> i & 1);
+    EXPECT_EQ(popcount(b), bits) << std::hex << b;
+  }
+}
+
 TEST_F(BoardAttacks, LeaperTablesDoNotWrap) {
   EXPECT_EQ(KnightAttack[sq("a1")], set_of({"b3", "c2"}));
   EXPECT_EQ(KnightAttack[sq("h1")], set_of({"f2", "g3"}));
