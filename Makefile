@@ -37,10 +37,13 @@ test-asan: build/asan/Makefile
 test: test-x64 test-x86 test-asan fuzz-smoke smoke-match
 
 # Real games under xboard (headless) against fairymax, one of them with
-# Debian's gnuchess book as book.bin; fails on an illegal move, crash or hang.
+# Debian's gnuchess book as book.bin, and two as a UCI engine under polyglot
+# (when the tree has the UCI binary); fails on an illegal move, crash or hang.
 SMOKE_ENGINE ?= build/x64/orvast
 smoke-match: build/x64/Makefile
 	cmake --build build/x64 -j $(JOBS) --target orvast
+	if cmake --build build/x64 --target help | grep -qx '\.\.\. orvast-uci'; then \
+	  cmake --build build/x64 -j $(JOBS) --target orvast-uci; fi
 	bash tools/match_smoke.sh $(SMOKE_ENGINE)
 
 format:

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # Smoke match: Orvast plays real games under xboard (headless) against
 # fairymax: one game with each colour, and one game with Debian's gnuchess
-# book as its book.bin. Fails on an illegal move, a crash or a hang by the
-# engine, on a loss on time (the search stops itself within its clock), or
-# when the book game shows no book move. The match tool's own tests run first.
+# book as its book.bin; and, when its UCI binary is built, one game with each
+# colour as a UCI engine under polyglot. Fails on an illegal move, a crash or
+# a hang by the engine, on a loss on time (the search stops itself within its
+# clock), or when the book game shows no book move. The match tool's own
+# tests run first.
 #
 #   tools/match_smoke.sh [ENGINE]      ENGINE defaults to build/x64/orvast
-#   SMOKE_TC=40/0:15 (time control), SMOKE_OUT=DIR (keep the logs there)
+#   SMOKE_UCI_ENGINE=FILE (the UCI binary, default ENGINE-uci; its games are
+#   skipped when it does not exist), SMOKE_TC=40/0:15 (time control),
+#   SMOKE_OUT=DIR (keep the logs there)
 set -u
 cd "$(dirname "$0")/.."
 ENGINE=${1:-build/x64/orvast}
+UCI_ENGINE=${SMOKE_UCI_ENGINE:-$ENGINE-uci}
 TC=${SMOKE_TC:-40/0:15}
 OUT=${SMOKE_OUT:-$(mktemp -d /tmp/orvast-smoke.XXXXXX)}
 mkdir -p "$OUT"
 passed=0
 failed=0
+skipped=0
 check() { # NAME STATUS
   if [ "$2" -eq 0 ]; then
     echo "smoke-match: ok   $1"
@@ -41,13 +47,19 @@ status=$?
 tail -n 3 "$OUT/match-tool-tests.txt"
 check "match tool tests" $status
 
-# The pair of games and the book game run side by side.
+# The pair of games, the book game and the UCI pair run side by side.
 tools/match -q --engine "$ENGINE" --peer fairymax --games 2 --tc "$TC" --game-timeout 180 \
   --fail-on-time --out "$OUT/colours" > "$OUT/colours.txt" 2>&1 &
 colours=$!
 tools/match -q --engine "$ENGINE" --peer fairymax --games 1 --tc "$TC" --game-timeout 180 \
   --fail-on-time --book "$BOOK" --out "$OUT/book" > "$OUT/book.txt" 2>&1 &
 book=$!
+uci=
+if [ -x "$UCI_ENGINE" ]; then
+  tools/match -q --uci --engine "$UCI_ENGINE" --peer fairymax --games 2 --tc "$TC" \
+    --game-timeout 180 --fail-on-time --out "$OUT/uci" > "$OUT/uci.txt" 2>&1 &
+  uci=$!
+fi
 wait $colours
 colours_status=$?
 wait $book
@@ -58,6 +70,19 @@ check "one game with the gnuchess book" $book_status
 grep -q '<first : # Bookmove:\|<second: # Bookmove:' "$OUT/book/xboard-debug.log" 2>/dev/null
 check "book moves played from book.bin" $?
 grep -h '# Bookmove:' "$OUT/book/xboard-debug.log" 2>/dev/null | head -n 3
+if [ -n "$uci" ]; then
+  wait $uci
+  uci_status=$?
+  cat "$OUT/uci.txt"
+  check "two games as a UCI engine under polyglot, one per colour" $uci_status
+else
+  echo "smoke-match: skip UCI games: no UCI engine at $UCI_ENGINE (build it first)"
+  skipped=$((skipped + 1))
+fi
 
-echo "smoke-match: $passed passed, $failed failed"
+if [ "$skipped" -gt 0 ]; then
+  echo "smoke-match: $passed passed, $failed failed, $skipped skipped"
+else
+  echo "smoke-match: $passed passed, $failed failed"
+fi
 [ "$failed" -eq 0 ]

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Tests of tools/match: its readers of xboard's output, and whole matches
 under the real xboard with an engine that crashes, hangs, quits or plays an
-illegal move on purpose (tests/match/faulty_engine.py)."""
+illegal move on purpose (tests/match/faulty_engine.py, and for UCI engines
+under polyglot tests/match/faulty_uci_engine.py)."""
 
 import importlib.machinery
 import importlib.util
@@ -17,6 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 TOOL = os.path.join(REPO, "tools", "match")
 FAULTY = os.path.join(HERE, "faulty_engine.py")
+FAULTY_UCI = os.path.join(HERE, "faulty_uci_engine.py")
 
 _loader = importlib.machinery.SourceFileLoader("match_tool", TOOL)
 _spec = importlib.util.spec_from_loader("match_tool", _loader)
@@ -52,6 +54,28 @@ class TimeControl(unittest.TestCase):
         self.assertGreater(match.default_stall(match.parse_tc("40/0:20")), 20)
 
 
+class Options(unittest.TestCase):
+    def test_bad_options_are_refused_before_the_match(self):
+        engine = ["--engine", "/usr/games/fairymax"]
+        cases = [
+            (["--pause", "-1"], "pause"),
+            (["--pause", "10001"], "pause"),
+            (["--pause", "abc"], "pause"),
+            (["--pause", "0.5"], "pause"),
+            (engine + ["--engine-option", "Hash=16"], "--uci"),
+            (engine + ["--uci", "--engine-option", "Hash"], "NAME=VALUE"),
+            (engine + ["--uci", "--engine-option", "=16"], "NAME=VALUE"),
+            (engine + ["--uci", "--polyglot", "/nonexistent/polyglot"], "polyglot not found"),
+        ]
+        for args, message in cases:
+            with self.subTest(args):
+                proc = subprocess.run([sys.executable, TOOL] + args +
+                                      ["--xboard", "/nonexistent/xboard"], capture_output=True,
+                                      text=True, timeout=30)
+                self.assertEqual(proc.returncode, 2, proc.stderr)
+                self.assertIn(message, proc.stderr)
+
+
 class Termination(unittest.TestCase):
     def test_xboard_texts(self):
         # Texts xboard 4.9.1 writes as the reason of a game's end.
@@ -69,6 +93,7 @@ class Termination(unittest.TestCase):
             ("Draw claim: 3-fold repetition", "draw rule"),
             ("Xboard adjudication: Stalemate", "draw rule"),
             ("False draw claim: 'Draw by repetition'", "false claim"),
+            ("polyglot: resign (illegal engine move by white: e1e3)", "illegal move"),
             ("Error writing to first chess program", "crash/disconnect"),
             ("Error: first chess program (orvast) exited unexpectedly", "crash/disconnect"),
             ("Draw agreed", "draw agreed"),
@@ -230,6 +255,27 @@ class DebugLog(unittest.TestCase):
         w.poll()
         self.assertIsNone(w.roles["first"].owing)
 
+    def test_book_moves_of_a_uci_engine(self):
+        # Under polyglot a UCI engine's "info string" arrives as a thinking
+        # line; one that names the book makes the next move a book move, once
+        # however often it is repeated.
+        w = self.watch("""New game (1): Orvast 0171-Fairy-Max 5.0b (w)
+10 >first : go
+11 <first : 1 +0 0 0 info Book move e2e4 (weight 120)
+11 <first : 1 +0 0 0 info Book move e2e4 (weight 120)
+11 <first : move e2e4
+20 <second: move e7e5
+21 >first : usermove 21 >first : e7e5
+30 <first : 1 +15 0 40 Nf3
+30 <first : move g1f3
+40 <second: move d8h4
+GameEnds(27, Xboard adjudication: Checkmate, 4)
+41 >first : result 0-1 {Xboard adjudication: Checkmate}
+""")
+        w.poll()
+        w.finish_current()
+        self.assertEqual((w.games[0].plies, w.games[0].book), (4, 1))
+
     def test_time_loss_keeps_the_debt(self):
         # An engine that lost on time while thinking still owes its move: if
         # it never sends one, it is hung, not merely slow.
@@ -357,6 +403,72 @@ class RealMatches(unittest.TestCase):
                                    "--fail-on-time")
         self.assertEqual(proc.returncode, 1, proc.stdout + proc.stderr)
         self.assertIn("FAIL: game 1: Fairy-Max 5.0b lost on time", proc.stdout)
+
+    def test_pause_between_games(self):
+        # xboard waits --pause ms after a game's end before it starts the next
+        # one; by default a second, with --pause 0 at once.
+        proc, out = self.run_match("fairymax", "--games", "2", "--tc", "0:02+0", "--pause", "0")
+        self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
+        w = match.LogWatcher(os.path.join(out, "xboard-debug.log"),
+                             {"first": "engine", "second": "peer"}, 1)
+        w.poll()
+        w.finish_current(final=True)
+        g1, g2 = w.games
+        self.assertLess(g2.start_ms - g1.end_ms, 500)
+
+    def test_uci_engine_under_polyglot(self):
+        # The UCI engine runs in engine/ with book.bin, gets the options given
+        # (names with spaces, values with polyglot's special characters), and
+        # polyglot's log is kept in the output folder.
+        with tempfile.NamedTemporaryFile(suffix=".bin") as book:
+            book.write(b"\0" * 16)
+            book.flush()
+            proc, out = self.run_match(
+                "%s none 0 /usr/games/fairymax" % FAULTY_UCI, "--uci", "--games", "1",
+                "--tc", "0:05+0", "--book", book.name, "--engine-option", "Move Overhead=250",
+                "--engine-option", "BookFile=a;b#c[1]=\\.bin", "--engine-option", "Ponder=x")
+        self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
+        self.assertRegex(proc.stdout, r"\n1 +Faulty UCI +Phalanx XXV +(1-0|0-1|1/2-1/2) ")
+        self.assertIn("note: Faulty UCI offers no option 'Ponder', so it was not set",
+                      proc.stdout)
+        engine_dir = os.path.join(out, "engine")
+        with open(os.path.join(out, "engine-uci-status.jsonl")) as f:
+            start = json.loads(f.readline())
+        self.assertEqual(start["cwd"], engine_dir)
+        self.assertEqual(sorted(os.listdir(engine_dir)), ["book.bin", "uci-input.log"])
+        with open(os.path.join(engine_dir, "uci-input.log")) as f:
+            received = f.read().splitlines()
+        self.assertIn("setoption name Move Overhead value 250", received)
+        self.assertIn("setoption name BookFile value a;b#c[1]=\\.bin", received)
+        self.assertEqual(received[-1], "quit")
+        with open(os.path.join(out, "polyglot.log")) as f:
+            self.assertIn("Engine->Adapter: bestmove ", f.read())
+
+    def test_faults_of_a_uci_engine(self):
+        # The UCI engine is polyglot's child: its own crash, exit or silence is
+        # what the table reports, not polyglot's reaction to it.
+        cases = [
+            ("crash", 2, [], "crash/disconnect", "UCI engine killed by SIGSEGV"),
+            ("exit", 1, [], "crash/disconnect", "UCI engine exited .* without quit"),
+            ("illegal", 1, [], "illegal move", "illegal engine move by white: e1e3"),
+            ("hang", 1, ["--stall", "4"], "hang",
+             r"no reply for \d+ s \(UCI engine process waiting, "),
+        ]
+        for mode, games, extra, category, detail in cases:
+            with self.subTest(mode):
+                engine = "%s %s 1 /usr/games/fairymax" % (FAULTY_UCI, mode)
+                proc, out = self.run_match(engine, "--uci", "--games", str(games), "--tc",
+                                           "0:10+0", *extra)
+                self.assertEqual(proc.returncode, 1, proc.stdout + proc.stderr)
+                rows = [line for line in proc.stdout.splitlines() if line[:2] in ("1 ", "2 ")]
+                self.assertEqual(len(rows), games, proc.stdout)
+                self.assertRegex(rows[0], r"^1 +Faulty UCI +Phalanx XXV +0-1 +L ")
+                self.assertIn("%s (" % category, rows[0])
+                self.assertRegex(rows[0], detail)
+                self.assertIn("FAIL: game 1: ", proc.stdout)
+                if games == 2:
+                    # A fresh polyglot and engine play game 2 (and crash too).
+                    self.assertRegex(rows[1], r"^2 +Phalanx XXV +Faulty UCI .*" + detail)
 
     def test_crash_of_the_peer_is_reported_but_does_not_fail(self):
         out = tempfile.mkdtemp(prefix="match-test-")
