@@ -126,6 +126,7 @@ public:
   }
 
   const std::vector<std::string>& lines() const { return lines_; }
+  pid_t pid() const { return pid_; }
   bool timed_out() const { return timed_out_; }
   // Lines from the first that starts with `prefix`.
   int count_prefix(const std::string& prefix) const {
@@ -211,6 +212,52 @@ inline std::vector<std::string> iterations(const std::vector<std::string>& lines
     for (size_t i = 0; i + 2 < w.size(); ++i)
       if (w[i] == "score") score = w[i + 1] + " " + w[i + 2];
     out.push_back(field(l, "depth") + " " + score + " " + field(l, "nodes") + " " + field(l, "pv"));
+  }
+  return out;
+}
+
+} // namespace uci_test
+
+namespace uci_test {
+
+// The engine started in a fresh working directory, with "uci" answered.
+struct Started {
+  e2e::TempDir dir;
+  Engine engine;
+  explicit Started(const char* binary = ORVAST_UCI_BIN) : engine(dir.path, binary) {
+    engine.send("uci");
+    engine.wait_for_prefix("uciok", 30000);
+  }
+};
+
+// The twenty moves of the start position.
+inline bool start_position_move(const std::string& m) {
+  static const char* const Moves[] = {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3",
+                                      "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4",
+                                      "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"};
+  for (const char* x : Moves)
+    if (m == x) return true;
+  return false;
+}
+
+} // namespace uci_test
+
+namespace uci_test {
+
+// "depth score pv..." of every iteration line: what a search found, without
+// its node counts (which also depend on the game ply the search starts at).
+inline std::vector<std::string> findings(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const auto& l : lines) {
+    if (!starts_with(l, "info depth") || field(l, "nodes").empty()) continue;
+    auto w = words(l);
+    std::string text = field(l, "depth");
+    for (size_t i = 0; i < w.size(); ++i) {
+      if (w[i] == "score" && i + 2 < w.size()) text += " " + w[i + 1] + " " + w[i + 2];
+      if (w[i] == "pv")
+        for (size_t k = i + 1; k < w.size(); ++k) text += " " + w[k];
+    }
+    out.push_back(text);
   }
   return out;
 }
