@@ -209,7 +209,9 @@ void uci_go(const char* line) {
   Unlimited = Go.depth < 0 && Go.nodes < 0 && time_limit < 0;
   SearchStop.node_limit = 0;
   if (Go.nodes > 0) {
-    SearchStop.node_limit = (unsigned long)(clamp64(Go.nodes, 1, int64_t(ULONG_MAX)));
+    // At most what the counter holds: 2^32 - 1 on the 32-bit build.
+    const int64_t most = sizeof(unsigned long) < 8 ? int64_t(ULONG_MAX) : INT64_MAX;
+    SearchStop.node_limit = (unsigned long)(clamp64(Go.nodes, 1, most));
   }
 
   uci_search_start_ms = now_ms();
