@@ -19,12 +19,15 @@ namespace {
 constexpr int UCI_MAX_DEPTH = 96;
 // Times and counts beyond this are taken as this (about 31 years in ms).
 constexpr int64_t UCI_BIG = int64_t(1) << 40;
+// A go line that names no limit at all ("go", or one whose numbers could not
+// be read) thinks this long: it is no "go infinite", so nobody may be there
+// to send "stop".
+constexpr int UCI_NO_LIMIT_MS = 5000;
 
 UciGoLimits Go;
 int Pondering = 0;     // a "go ponder" search that has not had its ponderhit
 int StopRequested = 0; // "stop", or the input ended under an endless search
 int QuitRequested = 0;
-int Unlimited = 0; // no depth, node or time limit: only "stop" ends it
 
 int64_t clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -79,7 +82,7 @@ int search_hook() {
       return 1;
     case UciSearchCommand::EndOfInput:
       // Nobody can send "stop" any more.
-      if (endless() || Unlimited) StopRequested = 1;
+      if (endless()) StopRequested = 1;
       return StopRequested;
     }
   }
@@ -206,7 +209,10 @@ void uci_go(const char* line) {
     time_budget = share.budget_ms;
     time_limit = share.hard_ms;
   }
-  Unlimited = Go.depth < 0 && Go.nodes < 0 && time_limit < 0;
+  if (!Pondering && !Go.infinite && Go.depth < 0 && Go.nodes < 0 && time_limit < 0) {
+    time_budget = UCI_NO_LIMIT_MS;
+    time_limit = UCI_NO_LIMIT_MS;
+  }
   SearchStop.node_limit = 0;
   if (Go.nodes > 0) {
     // At most what the counter holds: 2^32 - 1 on the 32-bit build.
