@@ -1,5 +1,6 @@
 // "position": the game from a start position or a FEN and the moves after
-// it, each checked against the engine's legal moves. The history is built
+// it, each checked against the engine's legal moves (and castling against
+// the rules, which allow more than the engine's generator). The history is built
 // as the xboard front end builds it for "setboard", "force" and one
 // "usermove" per move, so that a search sees the same game either way.
 #include <cstdio>
@@ -241,6 +242,7 @@ void uci_position(const char* line) {
       text[n] = '\0';
       record_game_key();
       m = legal_move_from_text(GameBoard, GameMap, side_to_move, last_move, text);
+      if (m == NO_MOVE) m = uci_castling_by_the_rules(GameBoard, GameMap, side_to_move, text);
     }
     if (m == NO_MOVE) {
       int left = 0;

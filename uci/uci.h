@@ -88,6 +88,12 @@ void uci_position(const char* line);
 // square that no pawn just passed dropped.
 int uci_check_fen(const char* fen, char* normal, size_t normal_size, const char** why);
 
+// The king's castling move the text names when the rules of chess allow it
+// on this board (rights, the rook of its side in the corner, empty squares
+// between, the king not in, through or into check), else NO_MOVE. The
+// engine's generator is stricter: it also wants the rook's path safe.
+Move uci_castling_by_the_rules(const Board& board, const PieceMap& map, int side, const char* text);
+
 // ---------------------------------------------------------------------------
 // Searches (uci/go.cpp, uci/timeman.cpp)
 

@@ -36,6 +36,13 @@ TEST(UciPosition, MovesOfEveryKindGiveTheSamePositionAsItsFen) {
       {"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1 d7d6 d2d3 c8g4 b1c3 d8d7 c1e3 "
        "e8c8",
        "2kr1b1r/pppq1ppp/2np1n2/4p3/2B1P1b1/2NPBN2/PPP2PPP/R2Q1RK1 w - - 5 8"},
+      // Castling the rules allow while the rook's path is attacked (b8 by
+      // the rook on b7; h8 by the rook on h1): the engine itself would not
+      // castle there, but a GUI's castling is made.
+      {"position fen r3k2r/1R1Nb2p/p3p2p/8/6P1/3P4/P4P1P/4K2R b Kkq - 0 24 moves e8c8",
+       "2kr3r/1R1Nb2p/p3p2p/8/6P1/3P4/P4P1P/4K2R w K - 1 25"},
+      {"position fen r3k2r/8/8/8/8/8/8/4K2R b kq - 0 1 moves e8g8",
+       "r4rk1/8/8/8/8/8/8/4K2R w - - 1 2"},
       // A capture en passant ...
       {"position startpos moves e2e4 a7a6 e4e5 d7d5 e5d6",
        "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3"},
@@ -112,6 +119,27 @@ TEST(UciPosition, KeepsWhatWasSetUpToTheFirstFault) {
     auto after = e.search("go depth 4");
     EXPECT_EQ(notices(after).size(), 1u);
     EXPECT_EQ(iterations(after), expected);
+  }
+}
+
+// Castling the rules forbid.
+TEST(UciPosition, RefusesCastlingTheRulesForbid) {
+  const char* const Fens[] = {
+      "r3k2r/8/8/8/8/8/8/4KR2 b kq - 0 1",  // e8g8 through f8, attacked
+      "r3k2r/8/8/8/8/8/8/3RK3 b kq - 0 1",  // e8c8 through d8, attacked
+      "r3k2r/8/8/8/8/8/8/4K1R1 b kq - 0 1", // e8g8 into check on g8
+      "r3k2r/8/8/8/8/8/8/4R1K1 b kq - 0 1", // out of check
+      "r3k2r/8/8/8/8/8/8/4K3 b q - 0 1",    // e8g8 without the right
+      "r3k1nr/8/8/8/8/8/8/4K3 b kq - 0 1",  // e8g8 over a knight
+  };
+  Started s;
+  s.engine.send("setoption name OwnBook value false");
+  for (const char* fen : Fens) {
+    SCOPED_TRACE(fen);
+    const std::string move = std::string(fen).find("3RK3") != std::string::npos ? "e8c8" : "e8g8";
+    auto lines = search_from(s.engine, std::string("position fen ") + fen + " moves " + move);
+    EXPECT_EQ(notices(lines).size(), 1u);
+    EXPECT_EQ(findings(lines), findings(search_from(s.engine, std::string("position fen ") + fen)));
   }
 }
 
