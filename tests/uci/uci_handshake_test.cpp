@@ -130,10 +130,11 @@ TEST(UciOptions, HashResizesTheTable) {
     return rss_kb(e.pid());
   };
   const long small = set("1");
-  const long large = set("300");
-  EXPECT_GT(large, small + 250 * 1024);
-  EXPECT_GT(set("lots"), small + 250 * 1024) << "a value that is no number changed the table";
-  EXPECT_GT(set(""), small + 250 * 1024);
+  // 256 MB holds 2^23 entries of 32 bytes (x86-64) or 28 bytes (x86).
+  const long big = small + 200 * 1024;
+  EXPECT_GT(set("256"), big);
+  EXPECT_GT(set("lots"), big) << "a value that is no number changed the table";
+  EXPECT_GT(set(""), big);
 #if !defined(__SANITIZE_ADDRESS__) // the sanitizer keeps freed memory resident
   EXPECT_LT(set("-5"), small + 50 * 1024) << "-5 is clamped to 1 MB";
 #endif
