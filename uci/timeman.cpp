@@ -19,9 +19,10 @@ UciTimeShare uci_time_share(int64_t clock_ms, int64_t increment_ms, int64_t move
   if (usable < clock_ms / 5) usable = clock_ms / 5;
   usable = at_least(usable, 1);
 
-  // The moves the clock has to last: those to the next control, at most 50,
-  // or 30 more in a game without controls. Most of the increment comes back.
-  const int64_t horizon = moves_to_go > 0 ? at_most(moves_to_go, 50) : 30;
+  // The moves the clock has to last: those to the next control (at most 50)
+  // and one more, so that the control is not reached on an empty clock; or
+  // 30 more in a game without controls. Most of the increment comes back.
+  const int64_t horizon = moves_to_go > 0 ? at_most(moves_to_go, 50) + 1 : 30;
   const int64_t share = usable / horizon + increment_ms * 3 / 4;
 
   // No iteration begins after half the share; the one running is cut off at

@@ -67,7 +67,7 @@ TEST_F(Searching, MovetimeAndTheClock) {
   // only a little.
   const long long last = timed("go wtime 3000 btime 3000 movestogo 1");
   const long long early = timed("go wtime 3000 btime 3000 movestogo 40");
-  EXPECT_GE(last, 700);
+  EXPECT_GE(last, 600);
   EXPECT_LT(last, 2900);
   EXPECT_LT(early, 700);
   // With an increment and a nearly empty clock the engine still moves in time.
