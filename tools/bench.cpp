@@ -16,18 +16,10 @@
 #include "board/fen.h"
 #include "board/movetext.h"
 #include "game/game.h"
+#include "game/test_positions.h"
 #include "search/search.h"
 
 namespace {
-
-const char* const Positions[6] = {
-    "1k1r4/pp1b1R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b ---- - 0 1",
-    "3r1k2/4npp1/1ppr3p/p6P/P2PPPP1/1NR5/5K2/2R5 w ---- - 0 1",
-    "2q1rr1k/3bbnnp/p2p1pp1/2pPp3/PpP1P1P1/1P2BNNP/2BQ1PRK/7R b ---- - 0 1",
-    "rnbqkb1r/p3pppp/1p6/2ppP3/3N4/2P5/PPP1QPPP/R1B1KB1R w KQkq - 0 1",
-    "r1b2rk1/2q1b1pp/p2ppn2/1p6/3QP3/1BN1B3/PPP3PP/R4RK1 w ---- - 0 1",
-    "2r3k1/pppR1pp1/4p3/4P1P1/5P2/1P4K1/P1P5/8 w ---- - 0 1",
-};
 
 // Which of the engine's two builds this is (see cmake/cpu_select.cpp).
 #if defined(__POPCNT__) && defined(__BMI2__)
@@ -59,12 +51,12 @@ int main(int argc, char** argv) {
   std::fprintf(report, "%-4s %12s %10s %12s  %s\n", "pos", "nodes", "cpu s", "nodes/s", "move");
   uint64_t totalNodes = 0;
   double totalSeconds = 0;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < TEST_POSITION_COUNT; ++i) {
     tt_allocate(memory_mb);
     Board board{};
     PieceMap map{};
     int side = WHITE;
-    read_fen(Positions[i], board, map, side);
+    read_fen(TestPositionFens[i], board, map, side);
     game_ply = 0;
     record_history(0, board.hash);
 

@@ -312,8 +312,9 @@ class DebugLog(unittest.TestCase):
 
     def test_book_moves_of_a_uci_engine(self):
         # Under polyglot a UCI engine's "info string" arrives as a thinking
-        # line; one that names the book makes the next move a book move, once
-        # however often it is repeated.
+        # line; one that announces a book move makes the next move a book move,
+        # once however often it is repeated; a note that there is no book file
+        # does not.
         w = self.watch("""New game (1): Orvast 0171-Fairy-Max 5.0b (w)
 10 >first : go
 11 <first : 1 +0 0 0 info Book move e2e4 (weight 120)
@@ -321,6 +322,7 @@ class DebugLog(unittest.TestCase):
 11 <first : move e2e4
 20 <second: move e7e5
 21 >first : usermove 21 >first : e7e5
+22 <first : 1 +0 0 0 info string no book file book.bin
 30 <first : 1 +15 0 40 Nf3
 30 <first : move g1f3
 40 <second: move d8h4

@@ -1,0 +1,172 @@
+// The engine's UCI options: the table size, clearing it, the opening book,
+// the time kept for the pipes and the GUI, and the statistics log.
+#include <strings.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "book/book.h"
+#include "game/game.h"
+#include "search/search.h"
+#include "uci/uci.h"
+
+UciOptions uci_options;
+
+namespace {
+
+// Copies `text` with runs of blanks made one space and blanks at both ends
+// removed.
+void squeeze(const char* text, size_t n, char* out, size_t out_size) {
+  size_t k = 0;
+  int blank = 0;
+  for (size_t i = 0; i < n && text[i] != '\0'; ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t') {
+      blank = k > 0;
+      continue;
+    }
+    if (blank && k + 1 < out_size) out[k++] = ' ';
+    blank = 0;
+    if (k + 1 < out_size) out[k++] = c;
+  }
+  out[k] = '\0';
+}
+
+// The integer the whole text names, clamped into [lo, hi]; 0 when the text
+// is no integer.
+int read_spin(const char* text, int lo, int hi, int* value) {
+  if (text[0] == '\0') return 0;
+  char* end = nullptr;
+  errno = 0;
+  long long v = strtoll(text, &end, 10);
+  if (end == text || *end != '\0') return 0;
+  if (v < lo) v = lo;
+  if (v > hi) v = hi;
+  *value = int(v);
+  return 1;
+}
+
+// Sets a string option; a value too long for it changes nothing.
+int set_string(char* field, size_t size, const char* value) {
+  // GUIs write an empty string as "<empty>".
+  if (strcmp(value, "<empty>") == 0) value = "";
+  const size_t n = strlen(value);
+  if (n >= size) {
+    uci_info_string("file name too long; unchanged");
+    return 0;
+  }
+  memcpy(field, value, n + 1);
+  return 1;
+}
+
+void apply_log() { stats_log_path = uci_options.debug_log_file; }
+
+} // namespace
+
+int uci_book_missing_said = 0;
+
+void uci_apply_book() {
+  uci_book_missing_said = 0;
+  book_open(uci_options.own_book ? uci_options.book_file : nullptr);
+}
+
+void uci_options_reset() {
+  uci_options.hash_mb = UCI_HASH_DEFAULT;
+  uci_options.own_book = 1;
+  snprintf(uci_options.book_file, sizeof uci_options.book_file, "book.bin");
+  uci_options.move_overhead_ms = UCI_OVERHEAD_DEFAULT;
+  uci_options.debug_log_file[0] = '\0';
+  memory_mb = uci_options.hash_mb;
+  apply_log();
+}
+
+void uci_print_options() {
+  char line[256];
+  snprintf(line, sizeof line, "option name Hash type spin default %d min %d max %d",
+           UCI_HASH_DEFAULT, UCI_HASH_MIN, UCI_HASH_MAX);
+  uci_send(line);
+  uci_send("option name Clear Hash type button");
+  uci_send("option name OwnBook type check default true");
+  uci_send("option name BookFile type string default book.bin");
+  snprintf(line, sizeof line, "option name Move Overhead type spin default %d min %d max %d",
+           UCI_OVERHEAD_DEFAULT, UCI_OVERHEAD_MIN, UCI_OVERHEAD_MAX);
+  uci_send(line);
+  uci_send("option name Debug Log File type string default <empty>");
+}
+
+void uci_setoption(const char* line) {
+  static char name[UCI_LINE_SIZE];
+  static char value[UCI_LINE_SIZE];
+  // "setoption name <id> [value <x>]": the id may hold spaces, so it runs up
+  // to the word "value".
+  const char* p = strstr(line, "setoption");
+  p = p ? p + 9 : line;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (strncmp(p, "name", 4) != 0 || (p[4] != ' ' && p[4] != '\t' && p[4] != '\0')) {
+    uci_info_string("setoption without a name ignored");
+    return;
+  }
+  p += 4;
+  const char* v = nullptr;
+  for (const char* q = p; (q = strstr(q, "value")) != nullptr; q += 5) {
+    const int starts = q == p || q[-1] == ' ' || q[-1] == '\t';
+    const int ends = q[5] == '\0' || q[5] == ' ' || q[5] == '\t';
+    if (starts && ends) {
+      v = q;
+      break;
+    }
+  }
+  squeeze(p, v ? size_t(v - p) : strlen(p), name, sizeof name);
+  squeeze(v ? v + 5 : "", v ? strlen(v + 5) : 0, value, sizeof value);
+  const int has_value = v != nullptr;
+
+  char notice[160];
+  if (strcasecmp(name, "Hash") == 0) {
+    int mb = 0;
+    if (!has_value || !read_spin(value, UCI_HASH_MIN, UCI_HASH_MAX, &mb)) {
+      uci_info_string("Hash needs a whole number of megabytes; unchanged");
+      return;
+    }
+    uci_options.hash_mb = mb;
+    memory_mb = mb;
+    tt_allocate(memory_mb);
+  } else if (strcasecmp(name, "Clear Hash") == 0) {
+    tt_allocate(memory_mb);
+  } else if (strcasecmp(name, "OwnBook") == 0) {
+    if (strcasecmp(value, "true") == 0) {
+      uci_options.own_book = 1;
+    } else if (strcasecmp(value, "false") == 0) {
+      uci_options.own_book = 0;
+    } else {
+      uci_info_string("OwnBook takes true or false; unchanged");
+      return;
+    }
+    uci_apply_book();
+  } else if (strcasecmp(name, "BookFile") == 0) {
+    if (!has_value) {
+      uci_info_string("BookFile needs a value; unchanged");
+      return;
+    }
+    if (set_string(uci_options.book_file, sizeof uci_options.book_file, value)) uci_apply_book();
+  } else if (strcasecmp(name, "Move Overhead") == 0) {
+    int ms = 0;
+    if (!has_value || !read_spin(value, UCI_OVERHEAD_MIN, UCI_OVERHEAD_MAX, &ms)) {
+      uci_info_string("Move Overhead needs a whole number of milliseconds; unchanged");
+      return;
+    }
+    uci_options.move_overhead_ms = ms;
+  } else if (strcasecmp(name, "Debug Log File") == 0) {
+    if (!has_value) {
+      uci_info_string("Debug Log File needs a value; unchanged");
+      return;
+    }
+    if (set_string(uci_options.debug_log_file, sizeof uci_options.debug_log_file, value)) {
+      apply_log();
+    }
+  } else {
+    snprintf(notice, sizeof notice, "no such option: %.100s", name);
+    uci_info_string(notice);
+  }
+}

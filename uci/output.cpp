@@ -1,0 +1,26 @@
+// Standard output of the UCI front end: whole lines, each flushed at once,
+// through a static buffer so that printing never allocates.
+#include <cstdio>
+
+#include "uci/uci.h"
+
+int uci_handshake_done = 0;
+
+void uci_send(const char* line) {
+  static char OutputBuffer[1 << 16];
+  static int buffered = 0;
+  if (!buffered) {
+    setvbuf(stdout, OutputBuffer, _IOFBF, sizeof OutputBuffer);
+    buffered = 1;
+  }
+  fputs(line, stdout);
+  fputc('\n', stdout);
+  fflush(stdout);
+}
+
+void uci_info_string(const char* text) {
+  if (!uci_handshake_done) return;
+  char line[512];
+  snprintf(line, sizeof line, "info string %s", text);
+  uci_send(line);
+}
