@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "board/movetext.h"
+#include "eval/score.h"
 #include "game/game.h"
 #include "search/search.h"
 #include "uci/uci.h"
@@ -14,13 +15,15 @@ int uci_last_pv_length = 0;
 
 namespace {
 
-constexpr int MATE = 30000;
 // Mate scores lie within this many plies of the searched position.
 constexpr int MATE_HORIZON = 512;
 
 void iteration_done(const SearchProgress& p) {
-  uci_last_pv_length = tt_principal_variation(*p.board, *p.map, p.side, p.last_move, uci_last_pv,
-                                              MAX_PV_LENGTH, p.move);
+  // The table may hold a longer line from an earlier search; the variation
+  // shown is at most as long as the iteration is deep.
+  const int pvMax = p.depth < 1 ? 1 : (p.depth < MAX_PV_LENGTH ? p.depth : MAX_PV_LENGTH);
+  uci_last_pv_length =
+      tt_principal_variation(*p.board, *p.map, p.side, p.last_move, uci_last_pv, pvMax, p.move);
   int64_t ms = now_ms() - uci_search_start_ms;
   if (ms < 0) ms = 0;
   const unsigned long long nodes = p.nodes;
@@ -58,9 +61,9 @@ void book_not_found() {
 
 const char* uci_score_text(int score, int root_ply, char* out, size_t out_size) {
   const int magnitude = score < 0 ? -score : score;
-  // A side mated at absolute ply p scores p - MATE: the distance from the
+  // A side mated at absolute ply p scores p - MATE_SCORE: the distance from the
   // root is p - root_ply plies.
-  const int plies = MATE - magnitude - root_ply;
+  const int plies = MATE_SCORE - magnitude - root_ply;
   if (plies >= 0 && plies <= MATE_HORIZON) {
     // The winner makes the mating move: mate in (plies + 1) / 2 moves. The
     // loser is mated after plies / 2 moves of its own.
