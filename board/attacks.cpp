@@ -76,7 +76,8 @@ void fill_magic_tables(const Direction* dirs, Bitboard* mask, const uint64_t* ma
         int s = pop_lowest(rest);
         if ((j >> k) & 1) subset |= SetMask[s];
       }
-      uint64_t index = (subset * magic[sq]) >> shift[sq];
+      const uint32_t index = slider_index(subset, mask[sq], magic[sq], shift[sq],
+                                          popcount(uint32_t(mask[sq])));
       table[running + int(index)] = ray_walk(sq, subset, dirs);
     }
     running += n;
@@ -105,9 +106,10 @@ void init_tables() {
   fill_magic_tables(BishopDirections, BishopMask, BishopMagic, BishopShift, BishopOffset,
                     BishopAttackTable);
   for (int sq = 0; sq < 64; sq++) {
-    RookLookup[sq] = {RookAttackTable + RookOffset[sq], RookMask[sq], RookMagic[sq], RookShift[sq]};
+    RookLookup[sq] = {RookAttackTable + RookOffset[sq], RookMask[sq], RookMagic[sq], RookShift[sq],
+                      popcount(uint32_t(RookMask[sq]))};
     BishopLookup[sq] = {BishopAttackTable + BishopOffset[sq], BishopMask[sq], BishopMagic[sq],
-                        BishopShift[sq]};
+                        BishopShift[sq], popcount(uint32_t(BishopMask[sq]))};
   }
 }
 

@@ -30,11 +30,16 @@ extern Bitboard BishopAttackTable[5248];
 // The slider lookup of one square, packed so that a query touches one line:
 // the square's block of the attack table, its relevant-occupancy mask, its
 // magic multiplier and shift. Filled by init_tables() from the arrays above.
+// A build for CPUs with BMI2 indexes the same blocks by PEXT of the
+// occupancy instead (each magic's shift leaves exactly as many index bits as
+// the mask has, so both orders fill the same block); lowBits is the number of
+// mask bits in the low half, for the 32-bit build's two-halves PEXT.
 struct MagicLookup {
   const Bitboard* attacks;
   Bitboard mask;
   uint64_t magic;
   int shift;
+  int lowBits;
 };
 extern MagicLookup RookLookup[64];
 extern MagicLookup BishopLookup[64];
@@ -75,8 +80,23 @@ inline int popcount(Bitboard b) {
 #endif
 }
 
+// Index of an occupancy in its square's block.
+inline uint32_t slider_index(Bitboard occ, Bitboard mask, uint64_t magic, int shift, int lowBits) {
+#if defined(__BMI2__) && defined(__x86_64__)
+  (void)magic, (void)shift, (void)lowBits;
+  return uint32_t(__builtin_ia32_pext_di(occ, mask));
+#elif defined(__BMI2__)
+  (void)magic, (void)shift;
+  return __builtin_ia32_pext_si(uint32_t(occ), uint32_t(mask)) |
+         (__builtin_ia32_pext_si(uint32_t(occ >> 32), uint32_t(mask >> 32)) << lowBits);
+#else
+  (void)lowBits;
+  return uint32_t(((occ & mask) * magic) >> shift);
+#endif
+}
+
 inline Bitboard magic_attacks(const MagicLookup& m, Bitboard occ) {
-  return m.attacks[((occ & m.mask) * m.magic) >> m.shift];
+  return m.attacks[slider_index(occ, m.mask, m.magic, m.shift, m.lowBits)];
 }
 
 inline Bitboard rook_attacks(int sq, Bitboard occ) { return magic_attacks(RookLookup[sq], occ); }
