@@ -20,6 +20,8 @@ int RookOffset[64];
 int BishopOffset[64];
 Bitboard RookAttackTable[102400];
 Bitboard BishopAttackTable[5248];
+uint16_t RookPackedTable[102400];
+uint16_t BishopPackedTable[5248];
 MagicLookup RookLookup[64];
 MagicLookup BishopLookup[64];
 
@@ -76,10 +78,29 @@ void fill_magic_tables(const Direction* dirs, Bitboard* mask, const uint64_t* ma
         int s = pop_lowest(rest);
         if ((j >> k) & 1) subset |= SetMask[s];
       }
-      uint64_t index = (subset * magic[sq]) >> shift[sq];
+      const uint32_t index =
+          slider_index(subset, mask[sq], magic[sq], shift[sq], popcount(uint32_t(mask[sq])));
       table[running + int(index)] = ray_walk(sq, subset, dirs);
     }
     running += n;
+  }
+}
+
+// The 16-bit copy of every attack set: its squares among the rays' squares,
+// in order (the bits PDEP puts back).
+void pack_attack_table(const Bitboard* table, uint16_t* packed, const int* offset, const int* shift,
+                       const MagicLookup* lookup) {
+  for (int sq = 0; sq < 64; sq++) {
+    const int n = 1 << (64 - shift[sq]);
+    for (int j = 0; j < n; j++) {
+      const Bitboard set = table[offset[sq] + j];
+      uint16_t bits = 0;
+      Bitboard rays = lookup[sq].rays;
+      for (int k = 0; rays; k++) {
+        if (set & SetMask[pop_lowest(rays)]) bits = uint16_t(bits | (1u << k));
+      }
+      packed[offset[sq] + j] = bits;
+    }
   }
 }
 
@@ -105,10 +126,27 @@ void init_tables() {
   fill_magic_tables(BishopDirections, BishopMask, BishopMagic, BishopShift, BishopOffset,
                     BishopAttackTable);
   for (int sq = 0; sq < 64; sq++) {
-    RookLookup[sq] = {RookAttackTable + RookOffset[sq], RookMask[sq], RookMagic[sq], RookShift[sq]};
-    BishopLookup[sq] = {BishopAttackTable + BishopOffset[sq], BishopMask[sq], BishopMagic[sq],
-                        BishopShift[sq]};
+    const Bitboard rookRays = ray_walk(sq, 0, RookDirections);
+    const Bitboard bishopRays = ray_walk(sq, 0, BishopDirections);
+    RookLookup[sq] = {RookAttackTable + RookOffset[sq],
+                      RookMask[sq],
+                      RookMagic[sq],
+                      RookShift[sq],
+                      popcount(uint32_t(RookMask[sq])),
+                      RookPackedTable + RookOffset[sq],
+                      rookRays,
+                      popcount(uint32_t(rookRays))};
+    BishopLookup[sq] = {BishopAttackTable + BishopOffset[sq],
+                        BishopMask[sq],
+                        BishopMagic[sq],
+                        BishopShift[sq],
+                        popcount(uint32_t(BishopMask[sq])),
+                        BishopPackedTable + BishopOffset[sq],
+                        bishopRays,
+                        popcount(uint32_t(bishopRays))};
   }
+  pack_attack_table(RookAttackTable, RookPackedTable, RookOffset, RookShift, RookLookup);
+  pack_attack_table(BishopAttackTable, BishopPackedTable, BishopOffset, BishopShift, BishopLookup);
 }
 
 void init_leaper_tables() {

@@ -30,12 +30,25 @@ extern Bitboard BishopAttackTable[5248];
 // The slider lookup of one square, packed so that a query touches one line:
 // the square's block of the attack table, its relevant-occupancy mask, its
 // magic multiplier and shift. Filled by init_tables() from the arrays above.
+// A build for CPUs with BMI2 indexes the same blocks by PEXT of the
+// occupancy instead (each magic's shift leaves exactly as many index bits as
+// the mask has, so both orders fill the same block); lowBits is the number of
+// mask bits in the low half, for the 32-bit build's two-halves PEXT. That
+// build also reads its attack sets from 16-bit copies, each set packed by PEXT
+// over `rays` (the attacks on an empty board, at most 14 squares) and unpacked
+// by PDEP: a quarter of the memory, so more of the table stays in the cache.
 struct MagicLookup {
   const Bitboard* attacks;
   Bitboard mask;
   uint64_t magic;
   int shift;
+  int lowBits;
+  const uint16_t* packed;
+  Bitboard rays;
+  int rayLowBits;
 };
+extern uint16_t RookPackedTable[102400];
+extern uint16_t BishopPackedTable[5248];
 extern MagicLookup RookLookup[64];
 extern MagicLookup BishopLookup[64];
 
@@ -75,8 +88,32 @@ inline int popcount(Bitboard b) {
 #endif
 }
 
+// Index of an occupancy in its square's block.
+inline uint32_t slider_index(Bitboard occ, Bitboard mask, uint64_t magic, int shift, int lowBits) {
+#if defined(__BMI2__) && defined(__x86_64__)
+  (void)magic, (void)shift, (void)lowBits;
+  return uint32_t(__builtin_ia32_pext_di(occ, mask));
+#elif defined(__BMI2__)
+  (void)magic, (void)shift;
+  return __builtin_ia32_pext_si(uint32_t(occ), uint32_t(mask)) |
+         (__builtin_ia32_pext_si(uint32_t(occ >> 32), uint32_t(mask >> 32)) << lowBits);
+#else
+  (void)lowBits;
+  return uint32_t(((occ & mask) * magic) >> shift);
+#endif
+}
+
 inline Bitboard magic_attacks(const MagicLookup& m, Bitboard occ) {
-  return m.attacks[((occ & m.mask) * m.magic) >> m.shift];
+  const uint32_t index = slider_index(occ, m.mask, m.magic, m.shift, m.lowBits);
+#if defined(__BMI2__) && defined(__x86_64__)
+  return __builtin_ia32_pdep_di(m.packed[index], m.rays);
+#elif defined(__BMI2__)
+  const uint32_t p = m.packed[index];
+  return __builtin_ia32_pdep_si(p, uint32_t(m.rays)) |
+         Bitboard(__builtin_ia32_pdep_si(p >> m.rayLowBits, uint32_t(m.rays >> 32))) << 32;
+#else
+  return m.attacks[index];
+#endif
 }
 
 inline Bitboard rook_attacks(int sq, Bitboard occ) { return magic_attacks(RookLookup[sq], occ); }

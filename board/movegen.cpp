@@ -226,6 +226,11 @@ int genmoves(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
   return n;
 }
 
+int genmoves_unsorted(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
+  const int n = sweep<ALL_MOVES>(board, map, list, side, lastMove);
+  return append_castles(board, map, list, n, side);
+}
+
 int genmoves_by_trial(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
   int n = sweep<ALL_MOVES, MAX_MOVES, true>(board, map, list, side, lastMove);
   n = append_castles(board, map, list, n, side);

@@ -19,6 +19,10 @@ int genquiets(Board& board, PieceMap& map, Move* list, int side);
 // the king tested and the move taken back. Slower; the reference of the tests.
 int genmoves_by_trial(Board& board, PieceMap& map, Move* list, int side, Move lastMove);
 
+// The moves genmoves lists, in generation order (not sorted): for counting,
+// where the order does not matter.
+int genmoves_unsorted(Board& board, PieceMap& map, Move* list, int side, Move lastMove);
+
 // 1 when genmoves would list at least one move; stops at the first it finds.
 int has_legal_move(Board& board, PieceMap& map, int side, Move lastMove);
 

@@ -5,7 +5,7 @@
 
 uint64_t perft(Board& board, PieceMap& map, int side, Move lastMove, int depth) {
   Move list[MAX_MOVES];
-  const int n = genmoves(board, map, list, side, lastMove);
+  const int n = genmoves_unsorted(board, map, list, side, lastMove);
   // The last ply counts the list instead of making each move.
   if (depth == 1) return uint64_t(n);
   uint64_t total = 0;

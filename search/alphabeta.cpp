@@ -41,6 +41,15 @@ inline int16_t child(Board& board, PieceMap& map, int side, int depth, int ply, 
                        allowNull));
 }
 
+// The key of the position after m, except for changes of the castle rights
+// and of the en-passant keys: close enough to load the child's bucket early.
+inline HashKey child_key_hint(HashKey key, Move m, int side) {
+  key ^= Random64[RANDOM_TURN] ^ piece_key(move_piece(m), side, move_from(m)) ^
+         piece_key(move_newpiece(m), side, move_to(m));
+  if (move_captured(m) != EMPTY) key ^= piece_key(move_captured(m), side ^ 1, move_capsq(m));
+  return key;
+}
+
 // The part of a node that its move loops update: alpha, the move that raised
 // it, and whether the next move gets the full window.
 struct NodeBounds {
@@ -116,6 +125,9 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
   // Step 0: the hard stop. Nothing is recorded or stored once it has fired.
   if (search_stopped()) return 0;
   const HashKey key = board.hash;
+  // A node with depth left probes the table below (a zero-depth one only when
+  // extended): its bucket is loaded while the history and check tests run.
+  if (depth > 0) tt_prefetch(key);
 
   // Step 1: record the position and detect repetition. Only entries at an even
   // distance (same side to move) are compared, back to the start of the game;
@@ -238,8 +250,13 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
   // beats it is searched again with the full window.
   const int nCap = gencaptures(board, map, list, side, lastMove);
   if (countStats) SearchStats.moves += nCap;
+  // A child with depth left probes the table: the bucket of the next move's
+  // child is loaded while this move's subtree is searched.
+  const int prefetchChildren = D > 1;
+  if (prefetchChildren && nCap > 0) tt_prefetch(child_key_hint(key, list[0], side));
   for (int k = 0; k < nCap; ++k) {
     const Move c = list[k];
+    if (prefetchChildren && k + 1 < nCap) tt_prefetch(child_key_hint(key, list[k + 1], side));
     if (first != NO_MOVE && move_id(c) == firstId) continue;
     domove(board, map, c, side, KEEP_KEY, lastMove);
     int16_t s;
@@ -263,8 +280,10 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
   if (nQuiet > 0) SearchStats.moves += nQuiet;
   if (nQuiet == 0 && nCap == 0) return inCheck ? mated_in(ply) : int16_t(0);
   const int mayReduce = ply > 2 && nullWindow && !inCheck;
+  if (prefetchChildren && nQuiet > 0) tt_prefetch(child_key_hint(key, list[0], side));
   for (int j = 0; j < nQuiet; ++j) {
     const Move q = list[j];
+    if (prefetchChildren && j + 1 < nQuiet) tt_prefetch(child_key_hint(key, list[j + 1], side));
     if (first != NO_MOVE && move_id(q) == firstId) continue;
     int d = D;
     domove(board, map, q, side, KEEP_KEY, lastMove);

@@ -2,6 +2,9 @@
 // bits of the position key; each key maps to a bucket of three slots.
 #include <bit>
 #include <cstdlib>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "search/search.h"
 
@@ -13,6 +16,10 @@ namespace {
 // at least four entries to keep every bucket inside the array.
 constexpr uint32_t TT_MIN_COUNT = 4;
 constexpr size_t TT_ALIGNMENT = 64;
+// A table of at least one huge page starts on a huge-page boundary and asks
+// the kernel for huge pages: random probes then rarely miss the TLB as well
+// as the cache.
+constexpr size_t HUGE_PAGE = size_t(2) << 20;
 
 // Last resort when even the smallest heap block cannot be had: the engine
 // always keeps a working table.
@@ -44,7 +51,12 @@ void tt_allocate(int memory_mb) {
   TTEntry* entries = nullptr;
   while (count >= TT_MIN_COUNT) {
     void* block = nullptr;
-    if (posix_memalign(&block, TT_ALIGNMENT, size_t(count) * sizeof(TTEntry)) == 0) {
+    const size_t bytes = size_t(count) * sizeof(TTEntry);
+    const size_t alignment = bytes >= HUGE_PAGE ? HUGE_PAGE : TT_ALIGNMENT;
+    if (posix_memalign(&block, alignment, bytes) == 0) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+      if (alignment == HUGE_PAGE) madvise(block, bytes, MADV_HUGEPAGE);
+#endif
       entries = static_cast<TTEntry*>(block);
       break;
     }
