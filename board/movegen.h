@@ -5,6 +5,17 @@
 
 constexpr int MAX_MOVES = 218;
 
+// The order of every list, in full: by ordering score, highest first (a
+// capture 16 * value of the captured kind - value of the mover's new kind;
+// a quiet move the piece-square gain of the move; en passant 1500; castling
+// the king's and rook's piece-square values at home less those on their new
+// squares). Moves of equal score keep the order of generation, which is: the
+// pieces kind by kind (pawns, knights, bishops, rooks, queens, king), each
+// kind's pieces by ascending square and each piece's destinations by
+// ascending square; then en passant (capturers by ascending square); then
+// castling, king side before queen side. The sort is stable, so this order
+// and the scores alone fix every list.
+//
 // Every legal move of `side` (promotions to QUEEN only), sorted best first.
 int genmoves(Board& board, PieceMap& map, Move* list, int side, Move lastMove);
 // The legal captures of `side` (with capturing promotions and en passant).
