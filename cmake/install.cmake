@@ -34,13 +34,16 @@ function(orvast_install_program program protocol manpage)
   install(TARGETS ${program} RUNTIME DESTINATION ${ORVAST_INSTALL_GAMESDIR})
   install(FILES ${CMAKE_SOURCE_DIR}/man/${manpage}
     DESTINATION ${ORVAST_INSTALL_MAN6DIR} RENAME ${program}.6)
+  # xboard's plugin file: cmake/plugin.eng.in with the installed path filled in.
   set(plugin ${CMAKE_BINARY_DIR}/plugins/${protocol}/${program}.eng)
   install(CODE "
     set(bindir \"${ORVAST_INSTALL_GAMESDIR}\")
     if(NOT IS_ABSOLUTE \"\${bindir}\")
       set(bindir \"\${CMAKE_INSTALL_PREFIX}/\${bindir}\")
     endif()
-    file(WRITE \"${plugin}\" \"plugin spec 0.0\\n\${bindir}/${program}\\nchess\\n\")")
+    file(READ \"${CMAKE_SOURCE_DIR}/cmake/plugin.eng.in\" text)
+    string(REPLACE @ORVAST_PLUGIN_COMMAND@ \"\${bindir}/${program}\" text \"\${text}\")
+    file(WRITE \"${plugin}\" \"\${text}\")")
   install(FILES ${plugin} DESTINATION ${ORVAST_INSTALL_PLUGINDIR}/${protocol})
 endfunction()
 

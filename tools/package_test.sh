@@ -93,8 +93,10 @@ destdir_case() { # TARGET TREE PREFIX CANDIDATE...
     proto=$(protocol_of "$p")
     printf '%s\n' "$prefix/games/$p" "$prefix/share/man/man6/$p.6" \
       "$prefix/share/games/plugins/$proto/$p.eng" >> "$WORK/$target.expected"
-    # The plugin names the program where it is installed, and plays chess.
-    printf 'plugin spec 0.0\n%s\nchess\n' "$prefix/games/$p" |
+    # The plugin opens with the header line of Debian's own engine plugins
+    # (fairymax's), names the program where it is installed, and plays chess.
+    { head -n 1 /usr/share/games/plugins/xboard/fairymax.eng
+      printf '%s\nchess\n' "$prefix/games/$p"; } |
       cmp -s - "$stage$prefix/share/games/plugins/$proto/$p.eng" || status=1
     [ -x "$stage$prefix/games/$p" ] || status=1
   done

@@ -120,17 +120,6 @@ int read_number(const char* word, int64_t& out) {
   return 1;
 }
 
-const char* next_word(const char* p, char* word, size_t size) {
-  while (*p == ' ' || *p == '\t') ++p;
-  size_t n = 0;
-  while (*p != '\0' && *p != ' ' && *p != '\t') {
-    if (n + 1 < size) word[n++] = *p;
-    ++p;
-  }
-  word[n] = '\0';
-  return p;
-}
-
 } // namespace
 
 UciGoLimits uci_parse_go(const char* line) {
@@ -147,8 +136,9 @@ UciGoLimits uci_parse_go(const char* line) {
       {"nodes", &g.nodes, 1}, {"movetime", &g.movetime, 0},   {"mate", &mate, 1}};
   char word[64];
   char ignored[64] = "";
-  const char* p = next_word(line, word, sizeof word); // "go"
-  for (p = next_word(p, word, sizeof word); word[0] != '\0'; p = next_word(p, word, sizeof word)) {
+  const char* p = uci_next_word(line, word, sizeof word); // "go"
+  for (p = uci_next_word(p, word, sizeof word); word[0] != '\0';
+       p = uci_next_word(p, word, sizeof word)) {
     if (strcmp(word, "infinite") == 0) {
       g.infinite = 1;
       continue;
@@ -160,10 +150,10 @@ UciGoLimits uci_parse_go(const char* line) {
     if (strcmp(word, "searchmoves") == 0) {
       // The moves after it are skipped: every root move is searched.
       char peek[64];
-      const char* q = next_word(p, peek, sizeof peek);
+      const char* q = uci_next_word(p, peek, sizeof peek);
       while (peek[0] != '\0' && valid_move_text(peek)) {
         p = q;
-        q = next_word(p, peek, sizeof peek);
+        q = uci_next_word(p, peek, sizeof peek);
       }
       continue;
     }
@@ -176,7 +166,7 @@ UciGoLimits uci_parse_go(const char* line) {
       continue;
     }
     char number[64];
-    const char* q = next_word(p, number, sizeof number);
+    const char* q = uci_next_word(p, number, sizeof number);
     int64_t v = 0;
     if (!read_number(number, v)) {
       if (ignored[0] == '\0') snprintf(ignored, sizeof ignored, "%s", word);

@@ -10,19 +10,6 @@
 
 namespace {
 
-// The first word of a line and where the rest begins.
-const char* first_word(const char* line, char* word, size_t size) {
-  const char* p = line;
-  while (*p == ' ' || *p == '\t') ++p;
-  size_t n = 0;
-  while (*p != '\0' && *p != ' ' && *p != '\t') {
-    if (n + 1 < size) word[n++] = *p;
-    ++p;
-  }
-  word[n] = '\0';
-  return p;
-}
-
 void handshake() {
   uci_handshake_done = 1;
   uci_send("id name Orvast 0171");
@@ -49,7 +36,7 @@ void uci_startup() {
 
 int uci_dispatch(const char* line) {
   char word[32];
-  first_word(line, word, sizeof word);
+  uci_next_word(line, word, sizeof word);
   if (word[0] == '\0') return 0;
   auto is = [&](const char* literal) { return strcmp(word, literal) == 0; };
 

@@ -32,6 +32,13 @@ enum class UciSearchCommand { None, IsReady, Stop, PonderHit, Quit, EndOfInput }
 UciSearchCommand uci_poll_search_command(int wait_ms);
 
 // ---------------------------------------------------------------------------
+// Words (uci/words.cpp)
+
+// Copies the word that starts after any blanks at p into `word` (cut to
+// size - 1 characters, always NUL-terminated) and returns where it ends.
+const char* uci_next_word(const char* p, char* word, size_t size);
+
+// ---------------------------------------------------------------------------
 // Output (uci/output.cpp)
 
 // Writes one line and a newline to standard output and flushes it.

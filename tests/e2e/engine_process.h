@@ -53,6 +53,33 @@ inline size_t move_lines(const std::string& out) {
   return n;
 }
 
+// Starts `binary` in `dir` with pipes for its standard input and output:
+// in_fd writes to the engine, out_fd reads what it prints. Returns its pid,
+// or -1 when it could not be started.
+inline pid_t spawn_engine(const std::string& dir, const char* binary, int& in_fd, int& out_fd) {
+  int to_child[2], from_child[2];
+  if (pipe(to_child) != 0 || pipe(from_child) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    dup2(to_child[0], 0);
+    dup2(from_child[1], 1);
+    close(to_child[0]);
+    close(to_child[1]);
+    close(out_fd);
+    close(from_child[1]);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    execl(binary, binary, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  signal(SIGPIPE, SIG_IGN);
+  in_fd = to_child[1];
+  out_fd = from_child[0];
+  return pid;
+}
+
 // Starts the engine in `dir` and writes `parts` to it in turns, as a front end
 // that waits for the engine's move before it goes on: part k + 1 is written
 // once k move lines have come out. Then its standard input is closed and its
@@ -63,28 +90,12 @@ inline Session run_engine_in_turns(const std::string& dir, const std::vector<std
                                    int timeout_s = 120, const char* binary = ORVAST_BIN,
                                    bool interrupt_at_prompt = false) {
   Session s;
-  int to_child[2], from_child[2];
-  if (pipe(to_child) != 0 || pipe(from_child) != 0) return s;
-  pid_t pid = fork();
+  int in_fd = -1, out_fd = -1;
+  const pid_t pid = spawn_engine(dir, binary, in_fd, out_fd);
   if (pid < 0) return s;
-  if (pid == 0) {
-    dup2(to_child[0], 0);
-    dup2(from_child[1], 1);
-    close(to_child[0]);
-    close(to_child[1]);
-    close(from_child[0]);
-    close(from_child[1]);
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    execl(binary, binary, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(to_child[0]);
-  close(from_child[1]);
-  signal(SIGPIPE, SIG_IGN);
 
   // Write the commands while reading, so that neither pipe can fill up.
   size_t part = 0, written = 0;
-  int in_fd = to_child[1];
   fcntl(in_fd, F_SETFL, O_NONBLOCK);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
   char buf[65536];
@@ -113,7 +124,7 @@ inline Session run_engine_in_turns(const std::string& dir, const std::vector<std
       interrupt_at_prompt = false;
     }
     const bool to_write = in_fd >= 0 && !interrupt_at_prompt && written < parts[part].size();
-    pollfd fds[2] = {{from_child[0], POLLIN, 0}, {in_fd, POLLOUT, 0}};
+    pollfd fds[2] = {{out_fd, POLLIN, 0}, {in_fd, POLLOUT, 0}};
     int nfds = to_write ? 2 : 1;
     if (poll(fds, nfds, int(left < 1000 ? left : 1000)) < 0) continue;
     if (nfds == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
@@ -126,13 +137,13 @@ inline Session run_engine_in_turns(const std::string& dir, const std::vector<std
       }
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      ssize_t n = read(from_child[0], buf, sizeof buf);
+      ssize_t n = read(out_fd, buf, sizeof buf);
       if (n <= 0) break;
       s.out.append(buf, size_t(n));
     }
   }
   if (in_fd >= 0) close(in_fd);
-  close(from_child[0]);
+  close(out_fd);
   int status = 0;
   waitpid(pid, &status, 0);
   if (!s.timed_out && WIFEXITED(status)) s.exit_code = WEXITSTATUS(status);

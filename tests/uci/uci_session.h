@@ -31,25 +31,7 @@ inline bool starts_with(const std::string& s, const std::string& prefix) {
 class Engine {
 public:
   explicit Engine(const std::string& dir, const char* binary = ORVAST_UCI_BIN) {
-    int to_child[2], from_child[2];
-    if (pipe(to_child) != 0 || pipe(from_child) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(to_child[0], 0);
-      dup2(from_child[1], 1);
-      close(to_child[0]);
-      close(to_child[1]);
-      close(from_child[0]);
-      close(from_child[1]);
-      if (chdir(dir.c_str()) != 0) _exit(127);
-      execl(binary, binary, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(to_child[0]);
-    close(from_child[1]);
-    in_ = to_child[1];
-    out_ = from_child[0];
-    signal(SIGPIPE, SIG_IGN);
+    pid_ = e2e::spawn_engine(dir, binary, in_, out_);
   }
   ~Engine() {
     close_input();
