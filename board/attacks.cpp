@@ -171,3 +171,8 @@ void init_leaper_tables() {
     for (int d : KingOffsets) add_leaper(KingAttack, KingAttackedFrom, sq, d);
   }
 }
+
+void build_board_tables() {
+  static const bool built = (init_tables(), init_leaper_tables(), true);
+  (void)built;
+}

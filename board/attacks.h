@@ -1,6 +1,6 @@
 // Precomputed attack tables: square masks, leaper tables, magic bitboards for
 // the sliders, and the bit routines every bitboard loop uses. Filled once at
-// start-up by init_tables() and init_leaper_tables(), read-only afterwards.
+// start-up by build_board_tables(), read-only afterwards.
 #pragma once
 
 #include "board/board.h"
@@ -54,6 +54,8 @@ extern MagicLookup BishopLookup[64];
 
 void init_tables();
 void init_leaper_tables();
+// Both, once per process (later calls return at once; safe from any thread).
+void build_board_tables();
 
 // Index of the lowest set bit; 0 for an empty set. A 32-bit build scans the
 // two halves itself (the 64-bit builtin would be a library call there).

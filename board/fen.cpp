@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "board/hash.h"
+#include "board/primitives.h"
 
 namespace {
 
@@ -13,14 +14,12 @@ namespace {
 // + 8), 16 the rank separator, 17..24 a run of 1..8 empty files.
 const char PlacementChars[] = "  PNBRQK  pnbrqk/12345678";
 
-Bitboard bit(int sq) { return Bitboard(1) << sq; }
-
 int on_board(int file, int rank) { return file >= 0 && file <= 7 && rank >= 0 && rank <= 7; }
 
 // 1 when a pawn of `side` stands on `sq`, which must lie on `rank`.
 int pawn_of_side_on(const Board& board, const PieceMap& map, int side, int sq, int rank) {
   if (sq < 0 || sq > 63 || rank_of(sq) != rank) return 0;
-  return map[sq] == uint64_t(PAWN) && (board.bb[side] & bit(sq)) != 0;
+  return kind_on(map, sq) == PAWN && (board.bb[side] & square_bit(sq)) != 0;
 }
 
 void read_placement(const char* text, Board& board, PieceMap& map) {
@@ -40,8 +39,8 @@ void read_placement(const char* text, Board& board, PieceMap& map) {
       // Pieces that would stand past file h or below rank 1 are dropped.
       if (on_board(file, rank)) {
         int sq = 8 * rank + file;
-        board.bb[side] |= bit(sq);
-        board.bb[kind] |= bit(sq);
+        board.bb[side] |= square_bit(sq);
+        board.bb[kind] |= square_bit(sq);
         map[sq] = uint64_t(kind);
       }
       ++file;

@@ -1,10 +1,8 @@
-// The legal-move test, only for a side in check: a generation that stops at
-// the first legal move.
+// The legal-move test: a generation that stops at the first legal move.
 #include "board/legal.h"
 
 #include "board/movegen.h"
 
-int no_legal_move(Board& board, PieceMap& map, int side, Move lastMove, int inCheck) {
-  if (!inCheck) return 0;
+int no_legal_move(Board& board, PieceMap& map, int side, Move lastMove) {
   return has_legal_move(board, map, side, lastMove) ? 0 : 1;
 }

@@ -3,5 +3,6 @@
 
 #include "board/board.h"
 
-// 1 when `side` has no legal move; 0 at once when inCheck is 0.
-int no_legal_move(Board& board, PieceMap& map, int side, Move lastMove, int inCheck);
+// 1 when `side` has no legal move (the evaluation asks only for a side in
+// check: checkmate).
+int no_legal_move(Board& board, PieceMap& map, int side, Move lastMove);

@@ -12,7 +12,7 @@
 #include "board/makemove.h"
 #include "board/pins.h"
 #include "board/primitives.h"
-#include "eval/eval.h"
+#include "board/values.h"
 
 namespace {
 
@@ -176,25 +176,26 @@ int sweep(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
 int append_castles(Board& board, PieceMap& map, Move* list, int n, int side) {
   const int k = bitscan_forward(board.bb[side] & board.bb[KING]);
   const uint64_t castle = board.castle & 15;
-  const uint64_t kingRight = king_side_right(side);
-  const uint64_t queenRight = queen_side_right(side);
   const int other = side ^ 1;
   if ((castle & castle_rights_of(side)) && k == king_home(side) && !in_check(board, side)) {
-    if (n < MAX_MOVES && (castle & kingRight) && kind_on(map, k + 1) == EMPTY &&
-        kind_on(map, k + 2) == EMPTY && kind_on(map, k + 3) == ROOK &&
+    const int rook = king_side_corner(side);
+    if (n < MAX_MOVES && (castle & king_side_right(side)) && kind_on(map, k + 1) == EMPTY &&
+        kind_on(map, k + 2) == EMPTY && kind_on(map, rook) == ROOK &&
         !square_attacked(board, other, k + 1) && !square_attacked(board, other, k + 2) &&
-        !square_attacked(board, other, k + 3)) {
-      const int order = piece_square_value(KING, k, side) + piece_square_value(ROOK, k + 3, side) -
+        !square_attacked(board, other, rook)) {
+      const int order = piece_square_value(KING, k, side) + piece_square_value(ROOK, rook, side) -
                         piece_square_value(ROOK, k + 1, side) -
                         piece_square_value(KING, k + 2, side);
       list[n++] = make_move(k, k + 2, k + 2, KING, KING, EMPTY, castle, order);
     }
-    if (n < MAX_MOVES && (castle & queenRight) && kind_on(map, k - 1) == EMPTY &&
+    const int corner = queen_side_corner(side);
+    if (n < MAX_MOVES && (castle & queen_side_right(side)) && kind_on(map, k - 1) == EMPTY &&
         kind_on(map, k - 2) == EMPTY && kind_on(map, k - 3) == EMPTY &&
-        kind_on(map, k - 4) == ROOK && !square_attacked(board, other, k - 1) &&
+        kind_on(map, corner) == ROOK && !square_attacked(board, other, k - 1) &&
         !square_attacked(board, other, k - 2) && !square_attacked(board, other, k - 3) &&
-        !square_attacked(board, other, k - 4)) {
-      const int order = piece_square_value(KING, k, side) + piece_square_value(ROOK, k - 4, side) -
+        !square_attacked(board, other, corner)) {
+      const int order = piece_square_value(KING, k, side) +
+                        piece_square_value(ROOK, corner, side) -
                         piece_square_value(ROOK, k - 1, side) -
                         piece_square_value(KING, k - 2, side);
       list[n++] = make_move(k, k - 2, k - 2, KING, KING, EMPTY, castle, order);
@@ -231,6 +232,8 @@ int genmoves_unsorted(Board& board, PieceMap& map, Move* list, int side, Move la
   return append_castles(board, map, list, n, side);
 }
 
+// The reference of the generator's tests (tests/core_hooks.h): every
+// candidate made and tested.
 int genmoves_by_trial(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
   int n = sweep<ALL_MOVES, MAX_MOVES, true>(board, map, list, side, lastMove);
   n = append_castles(board, map, list, n, side);

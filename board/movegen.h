@@ -26,10 +26,6 @@ int gencaptures(Board& board, PieceMap& map, Move* list, int side, Move lastMove
 // once the first move and the captures have had their chance to cut off.
 int genquiets(Board& board, PieceMap& map, Move* list, int side);
 
-// genmoves as it was before the check and pin masks: every candidate is made,
-// the king tested and the move taken back. Slower; the reference of the tests.
-int genmoves_by_trial(Board& board, PieceMap& map, Move* list, int side, Move lastMove);
-
 // The moves genmoves lists, in generation order (not sorted): for counting,
 // where the order does not matter.
 int genmoves_unsorted(Board& board, PieceMap& map, Move* list, int side, Move lastMove);

@@ -1,8 +1,13 @@
-// Small board facts that several parts of the engine read: the kind on a
-// square, the squares beside a square, and the castling geometry and rights.
+// Small board facts that several parts of the engine read: the bit of a
+// square, the kind on a square, the squares beside a square, and the
+// castling geometry and rights.
 #pragma once
 
 #include "board/board.h"
+
+// The set holding only `sq` (a computed SetMask[sq], usable before the tables
+// are built).
+constexpr Bitboard square_bit(int sq) { return Bitboard(1) << sq; }
 
 // Kind of the piece on `sq` as the map holds it. The engine only ever writes
 // kinds up to EMPTY; an entry past 15 (a map broken by its caller) counts as
@@ -26,6 +31,8 @@ inline Bitboard squares_beside(int sq) {
 constexpr int king_home(int side) { return side == WHITE ? 4 : 60; }
 constexpr int KING_SIDE_ROOK_OFFSET = 3;
 constexpr int QUEEN_SIDE_ROOK_OFFSET = 4;
+constexpr int king_side_corner(int side) { return king_home(side) + KING_SIDE_ROOK_OFFSET; }
+constexpr int queen_side_corner(int side) { return king_home(side) - QUEEN_SIDE_ROOK_OFFSET; }
 
 constexpr uint64_t king_side_right(int side) { return side == WHITE ? CASTLE_WK : CASTLE_BK; }
 constexpr uint64_t queen_side_right(int side) { return side == WHITE ? CASTLE_WQ : CASTLE_BQ; }
@@ -39,8 +46,8 @@ constexpr uint64_t castle_rights_of(int side) {
 inline uint64_t rights_after(uint64_t castle, int piece, int side, int from) {
   const int home = king_home(side);
   if (piece == ROOK) {
-    if (from == home - QUEEN_SIDE_ROOK_OFFSET) return castle & (15 & ~queen_side_right(side));
-    if (from == home + KING_SIDE_ROOK_OFFSET) return castle & (15 & ~king_side_right(side));
+    if (from == queen_side_corner(side)) return castle & (15 & ~queen_side_right(side));
+    if (from == king_side_corner(side)) return castle & (15 & ~king_side_right(side));
   } else if (piece == KING) {
     if (from == home) return castle & (15 & ~castle_rights_of(side));
   }

@@ -10,13 +10,10 @@
 
 #include "board/hash.h"
 #include "board/primitives.h"
-#include "search/report.h"
 
 namespace {
 
 constexpr long ENTRY_SIZE = 16;
-
-FILE* BookFile = nullptr;
 
 // Reads `bytes` bytes at the current file position as a big-endian number.
 // Returns 0 when the file ends first.
@@ -99,20 +96,23 @@ void sort_by_weight(BookEntry* list, int n) {
 
 } // namespace
 
-void book_open(const char* path) {
-  if (BookFile) fclose(BookFile);
-  BookFile = path != nullptr && path[0] != '\0' ? fopen(path, "rb") : nullptr;
+Book::~Book() {
+  if (file_) fclose(file_);
 }
 
-FILE* book_file() { return BookFile; }
+void Book::open(const char* path) {
+  if (file_) fclose(file_);
+  file_ = path != nullptr && path[0] != '\0' ? fopen(path, "rb") : nullptr;
+}
 
+// The tests' entry points (tests/core_hooks.h): the search for a key's first
+// entry and the reading of a book move.
 BookEntry book_find_first(FILE* file, uint64_t key) {
   long index;
   return find_first(file, key, index);
 }
 
-Move book_convert_move(const Board& board, const PieceMap& map, uint16_t move) {
-  (void)board;
+Move book_convert_move(const PieceMap& map, uint16_t move) {
   if (move == 0) return NO_MOVE;
   int to = move & 63;
   int from = (move >> 6) & 63;
@@ -124,11 +124,13 @@ Move book_convert_move(const Board& board, const PieceMap& map, uint16_t move) {
 
   int distance = from > to ? from - to : to - from;
   if (piece == KING && (distance == 3 || distance == 4)) {
-    // The book writes castling as the king taking its own rook.
-    if (from == 4 && to == 7) to = 6;
-    if (from == 4 && to == 0) to = 2;
-    if (from == 60 && to == 63) to = 62;
-    if (from == 60 && to == 56) to = 58;
+    // The book writes castling as the king taking its own rook: the king goes
+    // two files towards the corner.
+    for (int side = WHITE; side <= BLACK; ++side) {
+      if (from != king_home(side)) continue;
+      if (to == king_side_corner(side)) to = from + 2;
+      if (to == queen_side_corner(side)) to = from - 2;
+    }
     return make_move(from, to, to, KING, KING, EMPTY);
   }
 
@@ -138,40 +140,26 @@ Move book_convert_move(const Board& board, const PieceMap& map, uint16_t move) {
   return make_move(from, to, to, piece, newpiece, captured);
 }
 
-Move book_probe(Board& board, PieceMap& map, int side, Move lastMove) {
-  HashKey key = compute_hash(board, side, lastMove);
-  if (!BookFile) {
-    if (search_reporter != nullptr && search_reporter->book_not_found != nullptr) {
-      search_reporter->book_not_found();
-    }
-    return NO_MOVE;
-  }
+BookProbe Book::probe(const Board& board, const PieceMap& map, int side, Move lastMove) const {
+  const HashKey key = compute_hash(board, side, lastMove);
+  if (!file_) return {BookOutcome::NO_BOOK, NO_MOVE, key};
 
   long index;
-  BookEntry found = find_first(BookFile, key, index);
-  if (found.key != key) {
-    if (search_reporter != nullptr && search_reporter->book_key_missing != nullptr) {
-      search_reporter->book_key_missing(key);
-    }
-    return NO_MOVE;
-  }
+  BookEntry found = find_first(file_, key, index);
+  if (found.key != key) return {BookOutcome::KEY_MISSING, NO_MOVE, key};
 
   BookEntry list[BOOK_MAX_ENTRIES];
   int count = 0;
   list[count++] = found;
-  if (fseek(BookFile, (index + 1) * ENTRY_SIZE, SEEK_SET) == 0) {
+  if (fseek(file_, (index + 1) * ENTRY_SIZE, SEEK_SET) == 0) {
     BookEntry next;
-    while (count < BOOK_MAX_ENTRIES && read_entry(BookFile, next) && next.key == key)
+    while (count < BOOK_MAX_ENTRIES && read_entry(file_, next) && next.key == key)
       list[count++] = next;
   }
 
   sort_by_weight(list, count);
-  if (list[0].weight == 0) return NO_MOVE;
-
-  Move m = book_convert_move(board, map, list[0].move);
-  if (m == NO_MOVE) return NO_MOVE;
-  if (search_reporter != nullptr && search_reporter->book_move != nullptr) {
-    search_reporter->book_move(m);
-  }
-  return m;
+  if (list[0].weight == 0) return {BookOutcome::NO_MOVE, NO_MOVE, key};
+  const Move m = book_convert_move(map, list[0].move);
+  if (m == NO_MOVE) return {BookOutcome::NO_MOVE, NO_MOVE, key};
+  return {BookOutcome::MOVE, m, key};
 }

@@ -14,16 +14,38 @@ struct BookEntry {
   uint32_t learn;
 };
 
-// Closes the open book, if any, and opens the book file at `path` (relative
-// to the working directory); nullptr or "" opens none. A file that cannot be
-// opened leaves the engine without a book, which each lookup reports.
-void book_open(const char* path);
-// The open book file, or nullptr.
-FILE* book_file();
+// What a lookup found.
+enum class BookOutcome {
+  NO_BOOK,     // no book file is open
+  KEY_MISSING, // the book has no entry for the position's key
+  NO_MOVE,     // entries, but none to play (all of weight 0, or no move this engine can make)
+  MOVE,        // the entry of highest weight names `move`
+};
 
-// The book move of highest weight for the position, or NO_MOVE.
-Move book_probe(Board& board, PieceMap& map, int side, Move lastMove);
-// First entry whose key is not below `key` (binary search over whole entries).
-BookEntry book_find_first(FILE* file, uint64_t key);
-// A 16-bit book move as a Move on the given position.
-Move book_convert_move(const Board& board, const PieceMap& map, uint16_t move);
+struct BookProbe {
+  BookOutcome outcome;
+  Move move; // NO_MOVE unless outcome is MOVE
+  HashKey key;
+};
+
+// One book file, opened once and read at every lookup. The book proposes a
+// move; whether it is legal is for the caller to check.
+class Book {
+public:
+  Book() = default;
+  Book(const Book&) = delete;
+  Book& operator=(const Book&) = delete;
+  ~Book();
+
+  // Closes the open file, if any, and opens the one at `path` (relative to
+  // the working directory); nullptr or "" opens none. A file that cannot be
+  // opened leaves the book without one, which each lookup reports.
+  void open(const char* path);
+  FILE* file() const { return file_; }
+
+  // The move of highest weight for the position with `side` to move.
+  BookProbe probe(const Board& board, const PieceMap& map, int side, Move lastMove) const;
+
+private:
+  FILE* file_ = nullptr;
+};

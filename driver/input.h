@@ -5,6 +5,9 @@
 // waiting stays queued here and is handed to the command loop first, in order.
 #pragma once
 
+// Size of the line buffer: a longer input line is read in pieces.
+constexpr int COMMAND_LINE_SIZE = 256;
+
 // Bytes of waiting input the queue holds. While it is full, nothing more is
 // read until the command loop has taken lines from it.
 constexpr int INPUT_QUEUE_SIZE = 65536;

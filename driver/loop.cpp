@@ -1,14 +1,18 @@
 // Start-up and the command loop: one input line at a time, dispatched on its
 // first word through one ordered table.
+#include "driver/loop.h"
+
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
-#include "driver/driver.h"
 #include "driver/input.h"
-#include "search/search.h"
+#include "driver/moves.h"
+#include "driver/position.h"
+#include "driver/testsuite.h"
+#include "driver/timecontrol.h"
 
 namespace {
 
@@ -27,13 +31,11 @@ const char* const FeatureLines[] = {
     "feature done=1",
 };
 
-// A new game on the position just set: fresh table, counters and modes reset.
-void start_game() {
-  tt_allocate(memory_mb);
-  last_move = NO_MOVE;
-  game_ply = 0;
-  reply_guard = 0;
-  force_mode = 0;
+// A new game on the position just set: fresh table, modes reset.
+void start_game(XboardSession& s) {
+  s.engine.set_hash(s.memoryMb);
+  s.replyGuard = 0;
+  s.forceMode = 0;
 }
 
 int is(const char* word, const char* literal) { return strcmp(word, literal) == 0; }
@@ -41,79 +43,68 @@ int contains(const char* word, const char* literal) { return strstr(word, litera
 
 } // namespace
 
-void init_game_state() {
-  reset_game_state();
-  force_mode = 0;
-  reply_guard = 0;
-  xboard_mode = 0;
-  time_left = 0;
-  increment = 0;
-  search_reporter = &XboardReporter;
-  stats_log_path = "orvast.dbg";
-}
-
-void engine_startup() {
+void engine_startup(XboardSession& s) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   // Standard input is read by the driver's own reader alone (no stdio).
   input_open(STDIN_FILENO);
-  init_game_state();
-  engine_init("book.bin");
+  s.reset();
+  s.engine.open_book("book.bin");
   puts("\nOrvast 0171 chess engine");
   puts("xboard protocol 2; type 'xboard' or 'quit'\n");
   signal(SIGINT, SIG_IGN);
 }
 
-int read_command_line(char* line) {
-  if (!xboard_mode) fputs("> ", stdout);
+int read_command_line(XboardSession& s, char* line) {
+  if (!s.xboardMode) fputs("> ", stdout);
   fflush(stdout);
   return input_read_line(line);
 }
 
-int dispatch_line(const char* line) {
+int dispatch_line(XboardSession& s, const char* line) {
   if (line[0] == '\n') return 0;
   char word[COMMAND_LINE_SIZE];
   // A line of blanks carries no command.
   if (sscanf(line, "%255s", word) != 1) return 0;
 
   if (is(word, "test")) {
-    run_test_suite();
+    run_test_suite(s);
     return 1;
   } else if (is(word, "xboard")) {
-    xboard_mode = 1;
+    s.xboardMode = 1;
     puts("feature done=0");
   } else if (contains(word, "protover")) {
     for (const char* feature : FeatureLines) puts(feature);
   } else if (is(word, "time")) {
-    command_time(line);
+    command_time(s, line);
   } else if (is(word, "otim")) {
-    command_otim(line);
+    command_otim(s, line);
   } else if (is(word, "level")) {
-    command_level(line);
+    command_level(s, line);
   } else if (is(word, "new")) {
-    setboard(StartPosition);
-    start_game();
+    setboard(s, StartPosition);
+    start_game(s);
   } else if (is(word, "setboard")) {
-    setboard(line);
-    start_game();
+    setboard(s, line);
+    start_game(s);
   } else if (is(word, "quit")) {
     return 1;
   } else if (is(word, "random")) {
   } else if (is(word, "force")) {
-    force_mode = 1;
+    s.forceMode = 1;
   } else if (is(word, "white")) {
   } else if (is(word, "black")) {
   } else if (is(word, "sd")) {
-    command_sd(line);
+    command_sd(s, line);
   } else if (is(word, "memory")) {
-    command_memory(line);
+    command_memory(s, line);
   } else if (is(word, "cores")) {
-    command_cores(line);
+    command_cores(s, line);
   } else if (is(word, "go")) {
-    command_go();
+    command_go(s);
   } else if (is(word, "result")) {
-    command_result(line);
+    command_result(s, line);
   } else if (contains(word, "usermove")) {
-    command_usermove(line);
+    command_usermove(s, line);
   }
   return 0;
 }

@@ -1,13 +1,16 @@
 // The engine's entry point: start-up, then one command line at a time.
 #include <cstdlib>
 
-#include "driver/driver.h"
+#include "driver/input.h"
+#include "driver/loop.h"
 
 int main() {
-  engine_startup();
+  // The engine's whole state, for the life of the process.
+  XboardSession session;
+  engine_startup(session);
   char line[COMMAND_LINE_SIZE];
-  while (read_command_line(line)) {
-    if (dispatch_line(line)) break;
+  while (read_command_line(session, line)) {
+    if (dispatch_line(session, line)) break;
   }
   exit(0);
 }

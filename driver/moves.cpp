@@ -1,27 +1,23 @@
 // Engine and user moves: "go" lets the engine move, "usermove" makes the
 // opponent's move and answers it, "result" reports a mate the engine found;
 // the "move" line.
+#include "driver/moves.h"
+
 #include <cstdio>
 
-#include "board/hash.h"
-#include "board/makemove.h"
-#include "driver/driver.h"
+#include "board/movetext.h"
 #include "driver/input.h"
+#include "driver/position.h"
 #include "eval/score.h"
-#include "search/search.h"
 
 namespace {
 
-// Makes m for the side to move on the game position.
-void play(Move m) {
-  domove(GameBoard, GameMap, m, side_to_move, KEEP_KEY, last_move);
-  last_move = m;
-  ++game_ply;
-}
-
-void record_game_key() {
-  record_history(game_ply, compute_hash(GameBoard, side_to_move, last_move));
-}
+// The search's look at the input while the engine owes a move: it stops the
+// search once a line that starts another game is waiting.
+class NewGameWatch : public SearchInput {
+public:
+  int look(SearchClock&) override { return input_look(); }
+};
 
 // The engine's move in the game position, or NO_MOVE when there is none or
 // when the front end has meanwhile started another game: a "new" or
@@ -30,53 +26,50 @@ void record_game_key() {
 // every clock check and stops as soon as such a line is there; one more look
 // after it (or after a book move, which takes no search) catches what came
 // in at the end. Every line read meanwhile stays queued for the command loop.
-Move engine_move() {
+Move engine_move(XboardSession& s) {
   input_watch_start();
-  const int score_before = last_score;
-  search_input_poll = input_look;
-  const Move m = rootsearch(GameBoard, GameMap, side_to_move, max_depth, last_move);
-  search_input_poll = nullptr;
-  if (input_look()) {
-    // Nothing of the withdrawn search shows in the next game's score line.
-    last_score = score_before;
-    return NO_MOVE;
-  }
-  return m;
+  NewGameWatch watch;
+  SearchLimits limits;
+  limits.maxDepth = s.maxDepth;
+  limits.budgetMs = s.timeBudget;
+  limits.hardMs = s.timeLimit;
+  limits.input = &watch;
+  const SearchResult result = s.engine.think(s.game, limits, &s.reporter);
+  // Nothing of a withdrawn search shows in the next game's score line.
+  if (input_look()) return NO_MOVE;
+  if (result.searched) s.lastScore = result.score;
+  return result.best;
 }
 
 } // namespace
 
-void command_go() {
-  force_mode = 0;
-  if (reply_guard) return;
-  record_game_key();
-  const Move m = engine_move();
+void command_go(XboardSession& s) {
+  s.forceMode = 0;
+  if (s.replyGuard) return;
+  s.game.record_key();
+  const Move m = engine_move(s);
   if (m == NO_MOVE) return;
-  play(m);
+  s.game.make(m);
   print_move(m);
-  side_to_move ^= 1;
 }
 
-void command_usermove(const char* line) {
-  char text[COMMAND_LINE_SIZE];
+void command_usermove(XboardSession& s, const char* line) {
+  char text[256];
   // A word that merely contains "usermove", or text that does not name two
   // squares, is no move: the game stays as it was.
   if (sscanf(line, "usermove %255s", text) != 1 || !valid_move_text(text)) return;
-  record_game_key();
-  play(parse_move(text, GameBoard, GameMap, side_to_move));
-  print_board(GameBoard, GameMap);
-  side_to_move ^= 1;
-  if (force_mode) return;
+  s.game.play(parse_move(text, s.game.board, s.game.map, s.game.side));
+  print_board(s.game.board, s.game.map);
+  if (s.forceMode) return;
 
-  record_game_key();
-  reply_guard = 1;
-  const Move m = engine_move();
+  s.game.record_key();
+  s.replyGuard = 1;
+  const Move m = engine_move(s);
   if (m == NO_MOVE) return;
-  play(m);
-  print_board(GameBoard, GameMap);
+  s.game.make(m);
+  print_board(s.game.board, s.game.map);
   print_move(m);
-  printf("\neval score = %i\n", last_score);
-  side_to_move ^= 1;
+  printf("\neval score = %i\n", s.lastScore);
 }
 
 void print_move(Move m) {
@@ -85,8 +78,8 @@ void print_move(Move m) {
   fflush(stdout);
 }
 
-void command_result(const char* line) {
-  char text[COMMAND_LINE_SIZE];
+void command_result(XboardSession& s, const char* line) {
+  char text[256];
   sscanf(line, "result %255s", text);
-  if (last_score > MATE_FOUND) puts("\ncomputer mates");
+  if (s.lastScore > MATE_FOUND) puts("\ncomputer mates");
 }

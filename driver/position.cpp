@@ -1,26 +1,19 @@
-// Position text: reading a "setboard <FEN>" line into a board, and printing a
-// board as a comment diagram.
+// Position text: reading a "setboard <FEN>" line into the game, and printing
+// a board as a comment diagram.
+#include "driver/position.h"
+
 #include <cstdio>
 #include <cstring>
 
-#include "board/fen.h"
-#include "driver/driver.h"
+#include "board/primitives.h"
 
-namespace {
-
-Bitboard bit(int sq) { return Bitboard(1) << sq; }
-
-} // namespace
-
-void set_position(const char* line, Board& board, PieceMap& map, int& side) {
-  // A line that does not begin with the word reads as an empty position.
-  read_fen(strncmp(line, "setboard", 8) == 0 ? line + 8 : "", board, map, side);
+const char* setboard_fen(const char* line) {
+  return strncmp(line, "setboard", 8) == 0 ? line + 8 : "";
 }
 
-void setboard(const char* line) {
-  set_position(line, GameBoard, GameMap, side_to_move);
-  record_history(game_ply, GameBoard.hash);
-  print_board(GameBoard, GameMap);
+void setboard(XboardSession& s, const char* line) {
+  s.game.set_fen(setboard_fen(line));
+  print_board(s.game.board, s.game.map);
 }
 
 void print_board(const Board& board, const PieceMap& map) {
@@ -32,13 +25,13 @@ void print_board(const Board& board, const PieceMap& map) {
   for (int rank = 7; rank >= 0; --rank) {
     n += sprintf(text + n, "#%i ", rank + 1);
     for (int file = 0; file < 8; ++file) {
-      int sq = 8 * rank + file;
-      uint64_t kind = map[sq];
+      const int sq = 8 * rank + file;
+      const int kind = kind_on(map, sq);
       char c = '-';
-      if (kind >= uint64_t(PAWN) && kind <= uint64_t(KING)) {
-        if (board.bb[WHITE] & bit(sq))
+      if (kind >= PAWN && kind <= KING) {
+        if (board.bb[WHITE] & square_bit(sq))
           c = White[kind];
-        else if (board.bb[BLACK] & bit(sq))
+        else if (board.bb[BLACK] & square_bit(sq))
           c = Black[kind];
       }
       text[n++] = c;

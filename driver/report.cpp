@@ -1,12 +1,12 @@
-// The search's and the book's news in xboard's words: thinking lines
-// "depth score time nodes move" and comments for the book.
+// The engine's news in xboard's words.
+#include "driver/report.h"
+
 #include <cstdio>
 
-#include "driver/driver.h"
+#include "board/movetext.h"
+#include "driver/moves.h"
 
 namespace {
-
-void search_started() { std::printf("depth score time nodes move\n"); }
 
 // One thinking line: iteration, score, CPU centiseconds, nodes and the move.
 void thinking_line(const SearchProgress& p) {
@@ -16,18 +16,34 @@ void thinking_line(const SearchProgress& p) {
   std::fflush(stdout);
 }
 
-void book_move(Move m) {
+} // namespace
+
+void XboardReporter::search_started() { std::printf("depth score time nodes move\n"); }
+
+void XboardReporter::iteration_done(const SearchProgress& progress) { thinking_line(progress); }
+
+void XboardReporter::new_best(const SearchProgress& progress) { thinking_line(progress); }
+
+// Appends the statistics line to the log file. When the log cannot be opened
+// (a read-only directory, a directory of that name) the line is lost and the
+// engine goes on.
+void XboardReporter::search_finished(const SearchStatistics& stats) {
+  if (statsLogPath == nullptr) return;
+  FILE* log = std::fopen(statsLogPath, "ab+");
+  if (log == nullptr) return;
+  char line[STATISTICS_LINE_SIZE];
+  statistics_line(stats, line, sizeof line);
+  std::fputs(line, log);
+  std::fclose(log);
+}
+
+void XboardReporter::book_move(Move m) {
   std::printf("# Bookmove:");
   print_move(m);
 }
 
-void book_key_missing(HashKey key) {
+void XboardReporter::book_key_missing(HashKey key) {
   std::printf("# No Scuh Book-KEY: %llu\n", (unsigned long long)key);
 }
 
-void book_not_found() { std::printf("# no book.bin found\n"); }
-
-} // namespace
-
-const SearchReporter XboardReporter = {search_started, thinking_line,    thinking_line,
-                                       book_move,      book_key_missing, book_not_found};
+void XboardReporter::book_not_found() { std::printf("# no book.bin found\n"); }

@@ -2,56 +2,57 @@
 // budget in milliseconds; "sd" and "memory" set the depth limit and the
 // table size. A number that cannot be read leaves the old value, and the
 // numbers after it are not read.
+#include "driver/timecontrol.h"
+
 #include <cstdint>
 #include <cstdio>
 
-#include "driver/driver.h"
-#include "search/search.h"
-
-int time_budget_for(int clock_centiseconds, int increment_seconds) {
+int time_budget_for(int clockCentiseconds, int incrementSeconds) {
   // 32-bit arithmetic that wraps instead of overflowing.
-  uint32_t seconds_share = uint32_t(clock_centiseconds / 100) * uint32_t(1000 / 100);
-  uint32_t increment_ms = uint32_t(increment_seconds) * 1000u;
-  return int(int32_t(seconds_share + increment_ms));
+  const uint32_t secondsShare = uint32_t(clockCentiseconds / 100) * uint32_t(1000 / 100);
+  const uint32_t incrementMs = uint32_t(incrementSeconds) * 1000u;
+  return int(int32_t(secondsShare + incrementMs));
 }
 
-int time_limit_for(int clock_centiseconds, int budget_ms) {
+int time_limit_for(int clockCentiseconds, int budgetMs) {
   // A search may run on past its budget only while an iteration finishes;
   // this caps it at five budgets and never more than a quarter of the clock
   // left, less 50 ms for the pipes and the front end's own bookkeeping, so
   // that the engine neither loses on time nor stops answering.
-  const int64_t quarter = int64_t(clock_centiseconds) * 10 / 4 - 50;
-  const int64_t budgets = int64_t(budget_ms) * 5;
+  const int64_t quarter = int64_t(clockCentiseconds) * 10 / 4 - 50;
+  const int64_t budgets = int64_t(budgetMs) * 5;
   int64_t limit = quarter < budgets ? quarter : budgets;
   if (limit < 0) limit = 0;
   if (limit > INT32_MAX) limit = INT32_MAX;
   return int(limit);
 }
 
-void command_time(const char* line) {
-  sscanf(line, "time %d", &time_left);
-  time_budget = time_budget_for(time_left, increment);
-  time_limit = time_limit_for(time_left, time_budget);
+void command_time(XboardSession& s, const char* line) {
+  sscanf(line, "time %d", &s.timeLeft);
+  s.timeBudget = time_budget_for(s.timeLeft, s.increment);
+  s.timeLimit = time_limit_for(s.timeLeft, s.timeBudget);
 }
 
-void command_otim(const char* line) {
-  int opponent_clock = 0;
-  sscanf(line, "otim %d", &opponent_clock);
+void command_otim(XboardSession&, const char* line) {
+  int opponentClock = 0;
+  sscanf(line, "otim %d", &opponentClock);
 }
 
-void command_level(const char* line) {
-  int moves_per_control = 0;
-  sscanf(line, "level %d %d %d", &moves_per_control, &time_left, &increment);
+void command_level(XboardSession& s, const char* line) {
+  int movesPerControl = 0;
+  sscanf(line, "level %d %d %d", &movesPerControl, &s.timeLeft, &s.increment);
 }
 
-void command_sd(const char* line) { sscanf(line, "sd %i", &max_depth); }
+void command_sd(XboardSession& s, const char* line) { sscanf(line, "sd %i", &s.maxDepth); }
 
-void command_memory(const char* line) {
-  sscanf(line, "memory %i", &memory_mb);
-  tt_allocate(memory_mb);
+void command_memory(XboardSession& s, const char* line) {
+  sscanf(line, "memory %i", &s.memoryMb);
+  s.engine.set_hash(s.memoryMb);
 }
 
-void command_cores(const char* line) {
+// The engine searches with one thread: the number of cores is read and not
+// used.
+void command_cores(XboardSession&, const char* line) {
   int cores = 0;
   sscanf(line, "cores %i", &cores);
 }

@@ -2,11 +2,13 @@
 // piece, two pawn-structure penalties, pawn-count terms for knights and rooks,
 // and mobility for knights, bishops, rooks and queens. A side in check with no
 // legal move is scored as mated. All sums are taken modulo 2^16.
+#include "eval/evaluate.h"
+
 #include "board/attacks.h"
 #include "board/legal.h"
-#include "eval/eval.h"
-#include "eval/pawns.h"
+#include "board/values.h"
 #include "eval/score.h"
+#include "eval/tables.h"
 
 namespace {
 
@@ -55,13 +57,13 @@ int side_score(const Board& board, int side, Bitboard occupied, const PawnTerms&
 
 } // namespace
 
-int evaluate(Board& board, PieceMap& map, int side, int inCheck, int ply) {
-  if (inCheck && no_legal_move(board, map, side, NO_MOVE, inCheck)) return mated_score(side, ply);
+int evaluate(Board& board, PieceMap& map, int side, int inCheck, int ply, PawnCache& pawns) {
+  if (inCheck && no_legal_move(board, map, side, NO_MOVE)) return mated_score(side, ply);
   // Sliding and knight counts are bounded by geometry (knight 8, bishop 13,
   // rook 14), so only the pawn count needs a bound to stay inside the tables.
   const Bitboard occupied = board.bb[WHITE] | board.bb[BLACK];
   const PawnTerms& pawnTerms =
-      pawn_terms(board.bb[WHITE] & board.bb[PAWN], board.bb[BLACK] & board.bb[PAWN]);
+      pawn_terms(pawns, board.bb[WHITE] & board.bb[PAWN], board.bb[BLACK] & board.bb[PAWN]);
   const int score =
       side_score(board, WHITE, occupied, pawnTerms) - side_score(board, BLACK, occupied, pawnTerms);
   return int16_t(uint16_t(score));

@@ -1,15 +1,11 @@
-// The pawn cache: a direct-mapped table whose entries hold the two pawn sets
-// they were computed from, so an entry is used only for exactly that
-// structure. An all-zero entry is the (correct) entry of "no pawns", so the
-// table needs no initialisation.
+// The pawn cache: the terms of a pawn structure, computed once and looked up
+// by a mix of the two pawn sets.
 #include "eval/pawns.h"
 
 #include "board/attacks.h"
-#include "eval/eval.h"
+#include "board/values.h"
 
 namespace {
-
-PawnTerms PawnTable[1 << PAWN_TABLE_BITS];
 
 inline uint32_t pawn_index(Bitboard white, Bitboard black) {
   const uint64_t mixed = white * 0x9E3779B97F4A7C15ull ^ black * 0xC2B2AE3D27D4EB4Full;
@@ -27,8 +23,8 @@ int side_pawn_score(Bitboard pawns, int side) {
 
 } // namespace
 
-const PawnTerms& pawn_terms(Bitboard whitePawns, Bitboard blackPawns) {
-  PawnTerms& e = PawnTable[pawn_index(whitePawns, blackPawns)];
+const PawnTerms& pawn_terms(PawnCache& cache, Bitboard whitePawns, Bitboard blackPawns) {
+  PawnTerms& e = cache.entries[pawn_index(whitePawns, blackPawns)];
   if (e.pawns[WHITE] != whitePawns || e.pawns[BLACK] != blackPawns) {
     e.pawns[WHITE] = whitePawns;
     e.pawns[BLACK] = blackPawns;

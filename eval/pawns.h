@@ -18,5 +18,14 @@ constexpr int PAWN_COUNT_LIMIT = 15;
 // 2^14 entries of 32 bytes (28 on 32-bit x86): half a megabyte at most.
 constexpr int PAWN_TABLE_BITS = 14;
 
+// A direct-mapped cache of PawnTerms. Each entry holds the two pawn sets it
+// was computed from, so an entry is used only for exactly that structure,
+// and a hit gives exactly what computing would. An all-zero entry is the
+// (correct) entry of "no pawns": a zeroed cache needs no initialisation.
+// Each searching thread owns one; it is too large for a stack.
+struct PawnCache {
+  PawnTerms entries[1 << PAWN_TABLE_BITS];
+};
+
 // The terms of the given structure: from the cache, or computed and cached.
-const PawnTerms& pawn_terms(Bitboard whitePawns, Bitboard blackPawns);
+const PawnTerms& pawn_terms(PawnCache& cache, Bitboard whitePawns, Bitboard blackPawns);

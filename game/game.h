@@ -1,44 +1,61 @@
-// The game every front end plays: the one game position and its history, the
-// game ply, the search limits and the search's result, and the engine's
-// initialisation.
+// A game: the position (board, map, side to move), the game ply, the last
+// move and the keys of the positions played, with the operations every front
+// end plays a game through.
 #pragma once
+
+#include <cstddef>
 
 #include "board/board.h"
 
 constexpr int GAME_HISTORY_SIZE = 1024;
 
-// The one game position.
-extern Board GameBoard;
-extern PieceMap GameMap;
+struct Game {
+  Board board;
+  PieceMap map;
+  int side;
+  // Plies since the position was set (by a FEN or the start position).
+  int ply;
+  Move lastMove;
+  // Entry p: key of the position after p plies. Plies past the end are not
+  // recorded.
+  HashKey history[GAME_HISTORY_SIZE];
 
-// Entry p: key of the position after p half-moves since the last new/setboard.
-extern HashKey GameHistory[GAME_HISTORY_SIZE];
+  // The empty board, WHITE to move, ply 0, nothing recorded: the game as a
+  // front end has it before any position is set.
+  void reset();
 
-// Records `key` at `ply` when the ply lies inside GameHistory; plies past its
-// end are not recorded.
-void record_history(int ply, HashKey key);
+  // Sets the position from FEN text as the xboard front end reads it: what
+  // cannot be read is ignored (see read_fen; a missing side keeps the side to
+  // move); ply 0, no last move, the position's key recorded at ply 0.
+  void set_fen(const char* fen);
 
-extern int side_to_move;
-extern int game_ply;
-extern Move last_move;
+  // Sets the position from FEN text as the UCI front end reads it, checked
+  // and normalised (see check_fen): returns 0 and leaves the game as it was
+  // when the text is no playable position, with a short reason in `why`.
+  // The en-passant square counts as the last move when a pawn has just
+  // passed it.
+  int set_checked_fen(const char* fen, const char** why);
 
-// Search limits and result.
-extern int max_depth;
-extern int memory_mb;
-extern int time_budget; // milliseconds
-// Hard limit of one search in milliseconds, from the reported clock; -1 when
-// no clock has been reported (no limit).
-extern int time_limit;
-extern int last_score;
+  // Records `key` at the current ply (when it lies inside the history).
+  void record(HashKey key);
+  // Records the key of the position as it stands, computed from the board.
+  void record_key();
 
-// The file each search appends its statistics line to; nullptr or "" writes
-// none. Starts as "orvast.dbg" in the working directory.
-extern const char* stats_log_path;
+  // Makes m for the side to move: the move becomes the last move, the ply
+  // advances and the other side is to move. Nothing is recorded.
+  void make(Move m);
+  // Records the key of the position, then makes m: a move of the game.
+  void play(Move m);
+};
 
-// Puts the game position (empty: every PieceMap entry EMPTY, Board all zero),
-// its history and the search limits back to their values at start-up.
-void reset_game_state();
+// 1 when the FEN describes a position the engine can play from (eight ranks
+// of eight files, one king a side, no pawn on the first or last rank, the
+// side not to move not in check, no more pieces than a game can give, known
+// letters), else 0 and a short reason in `why`. On success `normal` gets the
+// FEN as the engine reads it: castling rights without their king and rook
+// dropped, an en-passant square that no pawn just passed dropped.
+int check_fen(const char* fen, char* normal, size_t normalSize, const char** why);
 
-// The engine's initialisation: attack and leaper tables, the transposition
-// table for memory_mb, and the opening book at `book_path` (nullptr: none).
-void engine_init(const char* book_path);
+// The two-square pawn step an en-passant square names (the pawn of the side
+// not to move that has just passed it), or NO_MOVE.
+Move en_passant_step(const char* square, const Board& board, const PieceMap& map, int side);

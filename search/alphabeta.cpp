@@ -8,11 +8,13 @@
 // turned back into an int16_t before it is compared or passed on.
 //
 // The iteration deadline is only read between iterations at the root. Inside
-// the tree there is one safety limit, the hard stop (search_stopped): it is
+// the tree there is one safety limit, the hard stop (Worker::stopped): it is
 // tested at the top of every node and after every child returns, so that a
 // stopped search unwinds at once. Each move loop below searches, undoes and
 // only then judges the score; a stopped node returns 0 without judging and
 // without storing anything in the table.
+#include "search/alphabeta.h"
+
 #include "board/attacks.h"
 #include "board/check.h"
 #include "board/hash.h"
@@ -20,8 +22,6 @@
 #include "board/movegen.h"
 #include "board/primitives.h"
 #include "eval/score.h"
-#include "game/game.h"
-#include "search/search.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ inline int both_sides_have_pieces(const Board& board) {
 }
 
 // Child score of move m, already made: -alphabeta of the position behind it.
-inline int16_t child(Board& board, PieceMap& map, int side, int depth, int ply, Move m,
-                     int16_t alpha, int16_t beta, int countStats, int allowNull) {
-  return neg(alphabeta(board, map, side ^ 1, depth, ply + 1, m, neg(beta), neg(alpha), countStats,
-                       allowNull));
+inline int16_t child(Worker& w, int side, int depth, int ply, Move m, int16_t alpha, int16_t beta,
+                     int countStats, int allowNull) {
+  return neg(
+      alphabeta(w, side ^ 1, depth, ply + 1, m, neg(beta), neg(alpha), countStats, allowNull));
 }
 
 // The key of the position after m, except for changes of the castle rights
@@ -62,20 +62,35 @@ struct NodeBounds {
   // Judges the score of a searched move: a cut-off is counted and stored as a
   // lower bound at the node's horizon (the caller returns `score`); a score
   // above alpha raises it. Returns 1 on a cut-off.
-  int cuts(Move m, int16_t score, HashKey key, int horizon) {
+  int cuts(Worker& w, Move m, int16_t score, HashKey key, int horizon) {
     if (score >= beta) {
-      SearchStats.beta_cuts += 1;
-      tt_store(key, m, score, TT_LOWER, int8_t(horizon));
+      w.stats.betaCuts += 1;
+      w.table->store(key, m, score, TT_LOWER, int8_t(horizon));
       return 1;
     }
     if (score > alpha) {
-      SearchStats.alpha_cuts += 1;
+      w.stats.alphaCuts += 1;
       alpha = score;
       best = m;
       raised = 1;
       fullWindow = 0;
     }
     return 0;
+  }
+
+  // Searches move m, already made, to `depth` under the principal-variation
+  // rule: with the full window while no move has raised alpha (or when
+  // `fullWindow` is asked for), else with a null window that only proves the
+  // move worse, searching again with the full window a move that beats it.
+  int16_t search_move(Worker& w, int side, int depth, int ply, Move m, int full, int countStats,
+                      int allowNull) {
+    if (full) return child(w, side, depth, ply, m, alpha, beta, countStats, allowNull);
+    int16_t s = child(w, side, depth, ply, m, alpha, plus1(alpha), countStats, allowNull);
+    if (s > alpha) {
+      s = child(w, side, depth, ply, m, alpha, beta, countStats, allowNull);
+      fullWindow = 1;
+    }
+    return s;
   }
 };
 
@@ -120,25 +135,28 @@ int tt_move_fits(const Board& board, const PieceMap& map, int side, Move m) {
   return 1;
 }
 
-int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Move lastMove,
-                  int16_t alpha, int16_t beta, int countStats, int allowNull) {
+int16_t alphabeta(Worker& w, int side, int depth, int ply, Move lastMove, int16_t alpha,
+                  int16_t beta, int countStats, int allowNull) {
   // Step 0: the hard stop. Nothing is recorded or stored once it has fired.
-  if (search_stopped()) return 0;
+  if (w.stopped()) return 0;
+  Board& board = w.board;
+  PieceMap& map = w.map;
+  TranspositionTable& table = *w.table;
   const HashKey key = board.hash;
   // A node with depth left probes the table below (a zero-depth one only when
   // extended): its bucket is loaded while the history and check tests run.
-  if (depth > 0) tt_prefetch(key);
+  if (depth > 0) table.prefetch(key);
 
   // Step 1: record the position and detect repetition. Only entries at an even
   // distance (same side to move) are compared, back to the start of the game;
-  // the third occurrence is a draw. A node past the end of GameHistory is
+  // the third occurrence is a draw. A node past the end of the history is
   // neither recorded nor tested, so nothing outside the array is touched.
   if (ply < GAME_HISTORY_SIZE) {
-    record_history(ply, key);
+    w.record(ply, key);
     if (ply >= 2) {
       int count = 1;
       for (int i = ply - 2; i >= 0; i -= 2) {
-        if (GameHistory[i] == key && ++count > 2) return 0;
+        if (w.history[i] == key && ++count > 2) return 0;
       }
     }
   }
@@ -155,26 +173,26 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
   }
 
   // Step 3: at the horizon, the quiescence search takes over.
-  if (D <= 0) return qsearch(board, map, side, D, ply, lastMove, alpha, beta, countStats);
+  if (D <= 0) return qsearch(w, side, D, ply, lastMove, alpha, beta, countStats);
 
   // Step 4: transposition table probe. An entry searched at least as far
   // (horizon = extended depth + absolute ply) raises alpha and may cut; the
   // stored horizon is 8-bit, so wrapped entries never give a bound. Whatever
   // its horizon, the entry's move is tried first.
-  SearchStats.nodes += 1;
+  w.stats.nodes += 1;
   const int16_t alphaIn = alpha;
   Move first = NO_MOVE;
-  if (const TTEntry* entry = tt_probe(key); entry != nullptr && entry->flag <= TT_LOWER) {
-    if (int(entry->horizon) >= D + ply) {
-      if (entry->score > alpha) alpha = entry->score;
-      if (alpha >= beta) return entry->score;
+  if (TTEntry entry; table.probe(key, entry) && entry.flag <= TT_LOWER) {
+    if (int(entry.horizon) >= D + ply) {
+      if (entry.score > alpha) alpha = entry.score;
+      if (alpha >= beta) return entry.score;
     }
     // A key collision can bring a move of another position; one that does not
     // fit this board is not played.
-    const Move m = with_castle(move_id(entry->move), board.castle);
+    const Move m = with_castle(move_id(entry.move), board.castle);
     if (tt_move_fits(board, map, side, m)) {
       first = m;
-      SearchStats.tt_move += 1;
+      w.stats.ttMove += 1;
     }
   }
 
@@ -192,14 +210,14 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
     int nullDepth = D - 1 - R;
     if (nullDepth < 1) nullDepth = 1;
     board.hash ^= Random64[RANDOM_TURN];
-    const int16_t s = neg(alphabeta(board, map, side ^ 1, nullDepth, ply + 1, NO_MOVE, neg(beta),
+    const int16_t s = neg(alphabeta(w, side ^ 1, nullDepth, ply + 1, NO_MOVE, neg(beta),
                                     plus1(neg(beta)), countStats, NULL_MOVE_ALLOWED));
     board.hash ^= Random64[RANDOM_TURN];
-    if (SearchStop.aborted) return 0;
+    if (w.aborted) return 0;
     if (s >= beta) {
-      const int16_t v = alphabeta(board, map, side, D > 7 ? D - 6 : 1, ply, lastMove, alpha, beta,
+      const int16_t v = alphabeta(w, side, D > 7 ? D - 6 : 1, ply, lastMove, alpha, beta,
                                   countStats, NO_NULL_MOVE);
-      if (SearchStop.aborted) return 0;
+      if (w.aborted) return 0;
       if (v >= beta) return v;
     }
   }
@@ -211,15 +229,14 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
   if (first == NO_MOVE && D > 3) {
     Move iid[MAX_MOVES];
     const int n = genmoves(board, map, iid, side, lastMove);
-    SearchStats.moves += n;
+    w.stats.moves += n;
     int16_t a = alpha;
     for (int k = 0; k < n; ++k) {
       const Move m = iid[k];
       domove(board, map, m, side, KEEP_KEY, lastMove);
-      const int16_t s =
-          child(board, map, side, D - 4, ply, m, a, beta, UNCOUNTED, NULL_MOVE_ALLOWED);
+      const int16_t s = child(w, side, D - 4, ply, m, a, beta, UNCOUNTED, NULL_MOVE_ALLOWED);
       undomove(board, map, m, side, KEEP_KEY, key);
-      if (SearchStop.aborted) return 0;
+      if (w.aborted) return 0;
       if (s >= beta) {
         first = m;
         break;
@@ -237,11 +254,10 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
   // Step 8: the first move, with the full window.
   if (first != NO_MOVE) {
     domove(board, map, first, side, KEEP_KEY, lastMove);
-    const int16_t s =
-        child(board, map, side, D - 1, ply, first, nb.alpha, beta, countStats, allowNull);
+    const int16_t s = child(w, side, D - 1, ply, first, nb.alpha, beta, countStats, allowNull);
     undomove(board, map, first, side, KEEP_KEY, key);
-    if (SearchStop.aborted) return 0;
-    if (nb.cuts(first, s, key, horizon)) return s;
+    if (w.aborted) return 0;
+    if (nb.cuts(w, first, s, key, horizon)) return s;
   }
   const Move firstId = move_id(first);
 
@@ -249,73 +265,56 @@ int16_t alphabeta(Board& board, PieceMap& map, int side, int depth, int ply, Mov
   // alpha was raised, a null window proves a move worse, and only a move that
   // beats it is searched again with the full window.
   const int nCap = gencaptures(board, map, list, side, lastMove);
-  if (countStats) SearchStats.moves += nCap;
+  if (countStats) w.stats.moves += nCap;
   // A child with depth left probes the table: the bucket of the next move's
   // child is loaded while this move's subtree is searched.
   const int prefetchChildren = D > 1;
-  if (prefetchChildren && nCap > 0) tt_prefetch(child_key_hint(key, list[0], side));
+  if (prefetchChildren && nCap > 0) table.prefetch(child_key_hint(key, list[0], side));
   for (int k = 0; k < nCap; ++k) {
     const Move c = list[k];
-    if (prefetchChildren && k + 1 < nCap) tt_prefetch(child_key_hint(key, list[k + 1], side));
+    if (prefetchChildren && k + 1 < nCap) table.prefetch(child_key_hint(key, list[k + 1], side));
     if (first != NO_MOVE && move_id(c) == firstId) continue;
     domove(board, map, c, side, KEEP_KEY, lastMove);
-    int16_t s;
-    if (nb.fullWindow) {
-      s = child(board, map, side, D - 1, ply, c, nb.alpha, beta, countStats, allowNull);
-    } else {
-      s = child(board, map, side, D - 1, ply, c, nb.alpha, plus1(nb.alpha), countStats, allowNull);
-      if (s > nb.alpha) {
-        s = child(board, map, side, D - 1, ply, c, nb.alpha, beta, countStats, allowNull);
-        nb.fullWindow = 1;
-      }
-    }
+    const int16_t s = nb.search_move(w, side, D - 1, ply, c, nb.fullWindow, countStats, allowNull);
     undomove(board, map, c, side, KEEP_KEY, key);
-    if (SearchStop.aborted) return 0;
-    if (nb.cuts(c, s, key, horizon)) return s;
+    if (w.aborted) return 0;
+    if (nb.cuts(w, c, s, key, horizon)) return s;
   }
 
   // Step 10: quiet moves, generated only now that the first move and the
   // captures had their chance to cut. No move at all is mate or stalemate.
   const int nQuiet = genquiets(board, map, list, side);
-  if (nQuiet > 0) SearchStats.moves += nQuiet;
+  if (nQuiet > 0) w.stats.moves += nQuiet;
   if (nQuiet == 0 && nCap == 0) return inCheck ? mated_in(ply) : int16_t(0);
   const int mayReduce = ply > 2 && nullWindow && !inCheck;
-  if (prefetchChildren && nQuiet > 0) tt_prefetch(child_key_hint(key, list[0], side));
+  if (prefetchChildren && nQuiet > 0) table.prefetch(child_key_hint(key, list[0], side));
   for (int j = 0; j < nQuiet; ++j) {
     const Move q = list[j];
-    if (prefetchChildren && j + 1 < nQuiet) tt_prefetch(child_key_hint(key, list[j + 1], side));
+    if (prefetchChildren && j + 1 < nQuiet) table.prefetch(child_key_hint(key, list[j + 1], side));
     if (first != NO_MOVE && move_id(q) == firstId) continue;
     int d = D;
     domove(board, map, q, side, KEEP_KEY, lastMove);
     // Late-move reduction, decided with the move made: from the fourth quiet
-    // move on, in a null window, and never for a move that gives check.
+    // move on, in a null window, and never for a move that gives check. A
+    // reduced move gets the full window.
     int reduced = 0;
     if (j >= 3 && mayReduce && d > 2 && both_sides_have_pieces(board) &&
         !in_check(board, side ^ 1)) {
       d -= 1;
       reduced = 1;
     }
-    int16_t s;
-    if (reduced || nb.fullWindow) {
-      s = child(board, map, side, d - 1, ply, q, nb.alpha, beta, countStats, allowNull);
-    } else {
-      s = child(board, map, side, d - 1, ply, q, nb.alpha, plus1(nb.alpha), countStats, allowNull);
-      nb.fullWindow = 0;
-      if (s > nb.alpha) {
-        s = child(board, map, side, d - 1, ply, q, nb.alpha, beta, countStats, allowNull);
-        nb.fullWindow = 1;
-      }
-    }
+    int16_t s =
+        nb.search_move(w, side, d - 1, ply, q, reduced || nb.fullWindow, countStats, allowNull);
     // A reduced move that cuts is searched again at full depth first.
     if (reduced && s >= beta) {
-      s = child(board, map, side, D - 1, ply, q, nb.alpha, beta, countStats, allowNull);
+      s = child(w, side, D - 1, ply, q, nb.alpha, beta, countStats, allowNull);
     }
     undomove(board, map, q, side, KEEP_KEY, key);
-    if (SearchStop.aborted) return 0;
-    if (nb.cuts(q, s, key, horizon)) return s;
+    if (w.aborted) return 0;
+    if (nb.cuts(w, q, s, key, horizon)) return s;
   }
 
   // Step 11: a node in which a move raised alpha stores its best move.
-  if (nb.raised) tt_store(key, nb.best, nb.alpha, TT_EXACT, int8_t(horizon));
+  if (nb.raised) table.store(key, nb.best, nb.alpha, TT_EXACT, int8_t(horizon));
   return nb.alpha;
 }

@@ -1,24 +1,9 @@
-// Search statistics and the two clocks the search reads: the wall clock for
-// the deadline and the process CPU clock for the reported times.
+// The wall clock and the process CPU clock.
+#include "search/clock.h"
+
 #include <sys/time.h>
 
-#include <ctime>
 #include <type_traits>
-
-#include "search/search.h"
-
-SearchStatistics SearchStats;
-SearchStopState SearchStop = {0, 0, 0, 0};
-SearchInputPoll search_input_poll = nullptr;
-
-int search_poll_limits() {
-  if (SearchStop.stop_at_ms != 0 && now_ms() >= SearchStop.stop_at_ms) SearchStop.aborted = 1;
-  if (SearchStop.node_limit != 0 && SearchStop.visited >= SearchStop.node_limit) {
-    SearchStop.aborted = 1;
-  }
-  if (search_input_poll != nullptr && search_input_poll() != 0) SearchStop.aborted = 1;
-  return SearchStop.aborted;
-}
 
 int64_t now_ms() {
   struct timeval tv;

@@ -1,10 +1,11 @@
 // The principal variation as the transposition table holds it.
+#include "search/pv.h"
+
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "search/search.h"
 
-int tt_principal_variation(Board& board, PieceMap& map, int side, Move lastMove, Move* out, int max,
-                           Move first) {
+int tt_principal_variation(const TranspositionTable& table, Board& board, PieceMap& map, int side,
+                           Move lastMove, Move* out, int max, Move first) {
   HashKey keys[MAX_PV_LENGTH + 1];
   if (max > MAX_PV_LENGTH) max = MAX_PV_LENGTH;
   int n = 0;
@@ -16,9 +17,9 @@ int tt_principal_variation(Board& board, PieceMap& map, int side, Move lastMove,
     if (repeated) break;
     Move wanted = n == 0 ? first : NO_MOVE;
     if (wanted == NO_MOVE) {
-      const TTEntry* entry = tt_probe(board.hash);
-      if (entry == nullptr || entry->flag > TT_LOWER) break;
-      wanted = entry->move;
+      TTEntry entry;
+      if (!table.probe(board.hash, entry) || entry.flag > TT_LOWER) break;
+      wanted = entry.move;
     }
     if (move_id(wanted) == 0) break;
     // Only a move of the legal list is followed: a key collision must not put
@@ -30,14 +31,14 @@ int tt_principal_variation(Board& board, PieceMap& map, int side, Move lastMove,
       if (move_id(list[k]) == move_id(wanted)) found = with_order(list[k], 0);
     }
     if (found == NO_MOVE) break;
-    domove(board, map, found, side, 1, lastMove);
+    domove(board, map, found, side, KEEP_KEY, lastMove);
     out[n++] = found;
     lastMove = found;
     side ^= 1;
   }
   for (int k = n - 1; k >= 0; --k) {
     side ^= 1;
-    undomove(board, map, out[k], side, 1, keys[k]);
+    undomove(board, map, out[k], side, KEEP_KEY, keys[k]);
   }
   return n;
 }

@@ -1,14 +1,16 @@
-// What the root search and the opening book tell a front end: each front end
-// supplies a reporter that prints the news in its protocol's own words.
+// What a search tells a front end: each front end supplies a reporter that
+// prints the news in its protocol's own words.
 #pragma once
 
 #include "board/board.h"
+#include "search/statistics.h"
+#include "search/table.h"
 
-// One report of the root search. board, map, side and last_move give the
+// One report of the root search. board, map, side and lastMove give the
 // position as it stands at the call: the root after a finished iteration,
 // the position after `move` when a root move beats the best. A reporter may
-// walk the principal variation from them (tt_principal_variation) but must
-// leave them as it found them.
+// walk the principal variation from them in `table`
+// (tt_principal_variation) but must leave them as it found them.
 struct SearchProgress {
   int depth;
   int score;        // the iteration's score; for a new best, the score it beat
@@ -18,24 +20,21 @@ struct SearchProgress {
   Board* board;
   PieceMap* map;
   int side;
-  Move last_move;
+  Move lastMove;
+  int rootPly; // absolute game ply of the searched position
+  const TranspositionTable* table;
 };
 
-// Any entry may be nullptr: that news is not reported.
-struct SearchReporter {
+// Every entry does nothing unless a front end's reporter says otherwise.
+class SearchReporter {
+public:
+  virtual ~SearchReporter() = default;
   // A search begins its iterations.
-  void (*search_started)();
+  virtual void search_started() {}
   // An iteration finished: its depth, score, time, nodes and best move.
-  void (*iteration_done)(const SearchProgress& progress);
+  virtual void iteration_done(const SearchProgress&) {}
   // A root move is about to be re-searched because it beat the best score.
-  void (*new_best)(const SearchProgress& progress);
-  // The opening book proposes this move.
-  void (*book_move)(Move m);
-  // The book has no entry for this key.
-  void (*book_key_missing)(HashKey key);
-  // A lookup found no open book file.
-  void (*book_not_found)();
+  virtual void new_best(const SearchProgress&) {}
+  // The search is over: what it counted (for the statistics line).
+  virtual void search_finished(const SearchStatistics&) {}
 };
-
-// The reporter of the running front end; nullptr reports nothing.
-extern const SearchReporter* search_reporter;

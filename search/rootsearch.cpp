@@ -1,49 +1,34 @@
-// The root: opening book, iterative deepening over the root moves with a
-// principal-variation scheme of its own, progress reports to the front end,
-// the statistics line of the debug log and the score left for the game.
-#include <cstdio>
+// The root: iterative deepening over the root moves with a
+// principal-variation scheme of its own, and progress reports to the front
+// end.
+#include "search/rootsearch.h"
+
+#include <cstring>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "book/book.h"
 #include "eval/score.h"
-#include "game/game.h"
-#include "search/report.h"
-#include "search/search.h"
+#include "search/alphabeta.h"
+#include "search/clock.h"
 
 namespace {
 
 inline int16_t neg(int16_t v) { return int16_t(-v); }
 
-using ReportEntry = void (*SearchReporter::*)(const SearchProgress&);
+using ReportEntry = void (SearchReporter::*)(const SearchProgress&);
 
 // One progress report: iteration, score, CPU centiseconds, nodes and the
-// move, with the position as it stands. The CPU time is read even when
-// nobody listens, so that SearchStats.seconds is the same either way.
-void report(ReportEntry entry, int iteration, int score, Move m, Board& board, PieceMap& map,
-            int side, Move lastMove) {
-  SearchStats.seconds = cpu_seconds_since(SearchStats.start_clock);
-  if (search_reporter == nullptr || search_reporter->*entry == nullptr) return;
-  const SearchProgress progress = {
-      iteration, score,   int(SearchStats.seconds * 100), SearchStats.nodes, m, &board, &map,
-      side,      lastMove};
-  (search_reporter->*entry)(progress);
-}
-
-// Appends the statistics line to the log file. When the log cannot be opened
-// (a read-only directory, a directory of that name) the line is lost and the
-// search goes on.
-void write_statistics() {
-  if (stats_log_path == nullptr || stats_log_path[0] == '\0') return;
-  FILE* log = std::fopen(stats_log_path, "ab+");
-  if (log == nullptr) return;
-  std::fprintf(log,
-               "nodes: %lu ,moves: %lu ,beta-cuts: %i ,alpha-cuts: %i, TT_MOVE: %i ,TT_BETA: %i "
-               ",TT_ALPHA: %i , debug I: %i , debug II: %i ,sec: %f \n",
-               SearchStats.nodes, SearchStats.moves, SearchStats.beta_cuts, SearchStats.alpha_cuts,
-               SearchStats.tt_move, SearchStats.tt_beta, SearchStats.tt_alpha, SearchStats.debug1,
-               SearchStats.debug2, SearchStats.seconds);
-  std::fclose(log);
+// move, with the worker's position as it stands. The CPU time is read even
+// when nobody listens, so that the statistics are the same either way.
+void report(Worker& w, SearchReporter* reporter, ReportEntry entry, int iteration, int score,
+            Move m, int side, Move lastMove, int rootPly) {
+  w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
+  if (reporter == nullptr) return;
+  const SearchProgress progress = {iteration,  score, int(w.stats.seconds * 100),
+                                   w.stats.nodes, m,  &w.board,
+                                   &w.map,     side,  lastMove,
+                                   rootPly,    w.table};
+  (reporter->*entry)(progress);
 }
 
 int in_list(const Move* list, int n, Move m) {
@@ -53,59 +38,68 @@ int in_list(const Move* list, int n, Move m) {
   return 0;
 }
 
+// The worker takes the game's position and the keys of the game that led to
+// it (those a repetition test can reach: up to the root's ply).
+void take_position(Worker& w, const Game& game) {
+  w.board = game.board;
+  memcpy(w.map, game.map, sizeof w.map);
+  const int keys = game.ply < 0 ? 0 : game.ply < GAME_HISTORY_SIZE ? game.ply : GAME_HISTORY_SIZE;
+  memcpy(w.history, game.history, sizeof(HashKey) * size_t(keys));
+}
+
 } // namespace
 
-Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMove) {
-  // Step 1: fresh counters and clocks.
-  SearchStats.nodes = 0;
-  SearchStats.moves = 0;
-  SearchStats.beta_cuts = 0;
-  SearchStats.alpha_cuts = 0;
-  SearchStats.tt_move = 0;
-  SearchStats.tt_beta = 0;
-  SearchStats.tt_alpha = 0;
-  SearchStats.debug1 = 0;
-  SearchStats.debug2 = 0;
-  SearchStats.start_clock = clock();
-  SearchStats.deadline = now_ms() + time_budget;
-  // The hard stop, when the front end has reported the clock: no search runs
-  // past the share of it that the front end allows.
-  SearchStop.aborted = 0;
-  SearchStop.visited = 0;
-  SearchStop.stop_at_ms = time_limit >= 0 ? now_ms() + time_limit : 0;
+SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
+                        SearchReporter* reporter) {
+  const int side = game.side;
+  const int rootPly = game.ply;
+  const Move lastMove = game.lastMove;
+  const int maxDepth = limits.maxDepth;
+  SearchResult result{};
+
+  // Step 1: the position, fresh counters and clocks. The hard stop, when the
+  // front end has given one: no search runs past it.
+  take_position(w, game);
+  w.stats = SearchStatistics{};
+  w.clock.startCpu = clock();
+  const int64_t now = now_ms();
+  w.clock.startMs = now;
+  w.clock.deadlineMs = now + limits.budgetMs;
+  w.clock.stopAtMs = limits.hardMs >= 0 ? now + limits.hardMs : 0;
+  w.aborted = 0;
+  w.visited = 0;
+  w.nodeLimit = limits.nodeLimit;
+  w.input = limits.input;
+  Board& board = w.board;
+  PieceMap& map = w.map;
 
   // Step 2: the root's own history entry.
-  record_history(game_ply, board.hash);
+  w.record(rootPly, board.hash);
   const HashKey rootKey = board.hash;
 
   // Step 3: the root moves.
   Move list[MAX_MOVES];
   const int n = genmoves(board, map, list, side, lastMove);
-  SearchStats.moves += n;
-  if (n == 0) return NO_MOVE;
-
-  // Step 4: early in the game a book move among the root moves is played at
-  // once.
-  if (game_ply <= 32) {
-    const Move b = book_probe(board, map, side, lastMove);
-    if (in_list(list, n, b)) return b;
+  w.stats.moves += n;
+  if (n == 0) {
+    result.best = NO_MOVE;
+    result.stats = w.stats;
+    return result;
   }
 
   // Step 5: the first root move, from the table when it has one. A table move
   // is taken only when it is one of the root moves: the root may return it
   // unsearched, and a key collision must not hand the game an illegal move.
   Move best = list[0];
-  if (const TTEntry* entry = tt_probe(rootKey); entry != nullptr && entry->flag <= TT_LOWER) {
-    SearchStats.tt_move += 1;
-    if (move_id(entry->move) != 0 && in_list(list, n, entry->move)) {
-      best = with_castle(move_id(entry->move), board.castle);
+  if (TTEntry entry; w.table->probe(rootKey, entry) && entry.flag <= TT_LOWER) {
+    w.stats.ttMove += 1;
+    if (move_id(entry.move) != 0 && in_list(list, n, entry.move)) {
+      best = with_castle(move_id(entry.move), board.castle);
     }
   }
 
   // Step 6.
-  if (search_reporter != nullptr && search_reporter->search_started != nullptr) {
-    search_reporter->search_started();
-  }
+  if (reporter != nullptr) reporter->search_started();
 
   // Step 7.
   int16_t bestscore = -SCORE_INFINITE;
@@ -117,16 +111,16 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
     // is the only time test of the search: an iteration that has begun always
     // runs to its end.
     for (int i = 1;; ++i) {
-      if (now_ms() >= SearchStats.deadline) break;
+      if (now_ms() >= w.clock.deadlineMs) break;
 
       // Step 8.2: the first move with the open window. A score that is not
       // above -SCORE_INFINITE leaves the next moves to find a real bound first.
       int pending;
       domove(board, map, best, side, KEEP_KEY, lastMove);
-      int16_t s = neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, best, -SCORE_INFINITE,
+      int16_t s = neg(alphabeta(w, side ^ 1, i - 1, rootPly + 1, best, -SCORE_INFINITE,
                                 SCORE_INFINITE, COUNT_STATS, NULL_MOVE_ALLOWED));
       undomove(board, map, best, side, KEEP_KEY, rootKey);
-      if (SearchStop.aborted) break;
+      if (w.aborted) break;
       if (s >= SCORE_REAL_MIN) {
         bestscore = s;
         pending = 0;
@@ -142,20 +136,20 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
         if (move_id(m) == key) continue;
         domove(board, map, m, side, KEEP_KEY, lastMove);
         if (pending) {
-          s = neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, m, -SCORE_INFINITE,
+          s = neg(alphabeta(w, side ^ 1, i - 1, rootPly + 1, m, -SCORE_INFINITE,
                             neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
         } else {
-          s = neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, m, int16_t(-bestscore - 1),
+          s = neg(alphabeta(w, side ^ 1, i - 1, rootPly + 1, m, int16_t(-bestscore - 1),
                             neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
-          if (s > bestscore && !SearchStop.aborted) {
-            report(&SearchReporter::new_best, i, bestscore, m, board, map, side ^ 1, m);
+          if (s > bestscore && !w.aborted) {
+            report(w, reporter, &SearchReporter::new_best, i, bestscore, m, side ^ 1, m, rootPly);
             pending = 1;
-            s = neg(alphabeta(board, map, side ^ 1, i - 1, game_ply + 1, m, -SCORE_INFINITE,
+            s = neg(alphabeta(w, side ^ 1, i - 1, rootPly + 1, m, -SCORE_INFINITE,
                               neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
           }
         }
         undomove(board, map, m, side, KEEP_KEY, rootKey);
-        if (SearchStop.aborted) break;
+        if (w.aborted) break;
         list[k] = with_order(list[k], s);
         if (s > bestscore) {
           bestscore = s;
@@ -166,21 +160,25 @@ Move rootsearch(Board& board, PieceMap& map, int side, int maxDepth, Move lastMo
 
       // Steps 8.4-8.6: re-sort by the new scores (the first move keeps its
       // old order value), report the iteration, stop at the depth limit.
-      if (SearchStop.aborted) break;
+      if (w.aborted) break;
       sort_moves(list, n);
-      report(&SearchReporter::iteration_done, i, bestscore, best, board, map, side, lastMove);
+      report(w, reporter, &SearchReporter::iteration_done, i, bestscore, best, side, lastMove,
+             rootPly);
       doneBest = best;
       doneScore = bestscore;
+      result.depth = i;
       if (i >= maxDepth) break; // i + 1 > maxDepth, without overflow
     }
   }
 
-  // Step 9: statistics line, final score and the move. After a hard stop
-  // these are the last completed iteration's.
-  best = doneBest;
-  bestscore = doneScore;
-  SearchStats.seconds = cpu_seconds_since(SearchStats.start_clock);
-  write_statistics();
-  last_score = bestscore;
-  return best;
+  // Step 9: the statistics and the move. After a hard stop these are the last
+  // completed iteration's.
+  w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
+  if (reporter != nullptr) reporter->search_finished(w.stats);
+  result.best = doneBest;
+  result.score = doneScore;
+  result.aborted = w.aborted;
+  result.searched = 1;
+  result.stats = w.stats;
+  return result;
 }

@@ -17,15 +17,12 @@
 #include "board/movetext.h"
 #include "board/perft.h"
 
-namespace {} // namespace
-
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: perft \"<FEN>\" <depth> [divide]\n");
     return 2;
   }
-  init_tables();
-  init_leaper_tables();
+  build_board_tables();
   Board board;
   PieceMap map;
   int side = WHITE;
@@ -45,9 +42,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < n; i++) {
       uint64_t count = 1;
       if (depth > 1) {
-        domove(board, map, list[i], side, 0, NO_MOVE);
+        domove(board, map, list[i], side, SKIP_KEY, NO_MOVE);
         count = perft(board, map, side ^ 1, list[i], depth - 1);
-        undomove(board, map, list[i], side, 0, 0);
+        undomove(board, map, list[i], side, SKIP_KEY, 0);
       }
       char text[8];
       std::printf("%s %llu\n", move_text(list[i], text), (unsigned long long)count);

@@ -1,17 +1,20 @@
 // "go": the search limits from the go line, the search in the main thread
 // with standard input looked at through the search's input hook, and the
 // "bestmove" line, printed once per go.
+#include "uci/go.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "board/check.h"
-#include "board/hash.h"
 #include "board/movetext.h"
-#include "game/game.h"
-#include "search/search.h"
-#include "uci/uci.h"
+#include "search/clock.h"
+#include "uci/input.h"
+#include "uci/output.h"
+#include "uci/timeman.h"
+#include "uci/words.h"
 
 namespace {
 
@@ -24,93 +27,103 @@ constexpr int64_t UCI_BIG = int64_t(1) << 40;
 // to send "stop".
 constexpr int UCI_NO_LIMIT_MS = 5000;
 
-UciGoLimits Go;
-int Pondering = 0;     // a "go ponder" search that has not had its ponderhit
-int StopRequested = 0; // "stop", or the input ended under an endless search
-int QuitRequested = 0;
-
 int64_t clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-// The clock limits of the go line for the side to move, counted from now;
-// 0 when the line gives no time.
-int clock_share(UciTimeShare& share) {
-  const int overhead = uci_options.move_overhead_ms;
-  if (Go.movetime >= 0) {
-    int64_t t = Go.movetime - overhead;
-    if (t < Go.movetime / 2) t = Go.movetime / 2;
-    t = clamp64(t, 1, 1000000000);
-    share = {int(t), int(t)};
+// One "go": its limits, and what the input has said while it runs. The
+// search looks at the input through it every 1024 nodes.
+class GoRun : public SearchInput {
+  const UciGoLimits go_;
+  const int side_;
+  const int overheadMs_;
+
+public:
+  GoRun(const UciGoLimits& go, int side, int overheadMs)
+      : go_(go), side_(side), overheadMs_(overheadMs), pondering(go.ponder) {}
+
+  int pondering;         // a "go ponder" search that has not had its ponderhit
+  int stopRequested = 0; // "stop", or the input ended under an endless search
+  int quitRequested = 0;
+
+  // The clock limits of the go line for the side to move, counted from now;
+  // 0 when the line gives no time.
+  int clock_share(UciTimeShare& share) const {
+    if (go_.movetime >= 0) {
+      int64_t t = go_.movetime - overheadMs_;
+      if (t < go_.movetime / 2) t = go_.movetime / 2;
+      t = clamp64(t, 1, 1000000000);
+      share = {int(t), int(t)};
+      return 1;
+    }
+    const int64_t clock = side_ == WHITE ? go_.wtime : go_.btime;
+    const int64_t inc = side_ == WHITE ? go_.winc : go_.binc;
+    if (clock < 0) return 0;
+    share = uci_time_share(clock, inc < 0 ? 0 : inc, go_.movestogo, overheadMs_);
     return 1;
   }
-  const int64_t clock = side_to_move == WHITE ? Go.wtime : Go.btime;
-  const int64_t inc = side_to_move == WHITE ? Go.winc : Go.binc;
-  if (clock < 0) return 0;
-  share = uci_time_share(clock, inc < 0 ? 0 : inc, Go.movestogo, overhead);
-  return 1;
-}
 
-void ponder_hit() {
-  if (!Pondering) return;
-  Pondering = 0;
-  UciTimeShare share;
-  if (!clock_share(share)) return;
-  const int64_t now = now_ms();
-  SearchStats.deadline = now + share.budget_ms;
-  SearchStop.stop_at_ms = now + share.hard_ms;
-}
+  // 1 while the search may not end on its own: "go infinite", or pondering.
+  int endless() const { return go_.infinite || pondering; }
 
-// 1 while the search may not end on its own: "go infinite", or pondering.
-int endless() { return Go.infinite || Pondering; }
-
-// The search's look at standard input, every 1024 nodes.
-int search_hook() {
-  for (;;) {
-    switch (uci_poll_search_command(0)) {
-    case UciSearchCommand::None:
-      return StopRequested || QuitRequested;
-    case UciSearchCommand::IsReady:
-      uci_send("readyok");
-      break;
-    case UciSearchCommand::Stop:
-      StopRequested = 1;
-      return 1;
-    case UciSearchCommand::PonderHit:
-      ponder_hit();
-      break;
-    case UciSearchCommand::Quit:
-      QuitRequested = 1;
-      return 1;
-    case UciSearchCommand::EndOfInput:
-      // Nobody can send "stop" any more.
-      if (endless()) StopRequested = 1;
-      return StopRequested;
+  int look(SearchClock& clock) override {
+    for (;;) {
+      switch (uci_poll_search_command(0)) {
+      case UciSearchCommand::NONE:
+        return stopRequested || quitRequested;
+      case UciSearchCommand::IS_READY:
+        uci_send("readyok");
+        break;
+      case UciSearchCommand::STOP:
+        stopRequested = 1;
+        return 1;
+      case UciSearchCommand::PONDER_HIT:
+        ponder_hit(clock);
+        break;
+      case UciSearchCommand::QUIT:
+        quitRequested = 1;
+        return 1;
+      case UciSearchCommand::END_OF_INPUT:
+        // Nobody can send "stop" any more.
+        if (endless()) stopRequested = 1;
+        return stopRequested;
+      }
     }
   }
-}
 
-// A search that ended by itself under "go infinite" or "go ponder" waits for
-// the word that lets it answer.
-void wait_for_release() {
-  while (endless() && !StopRequested && !QuitRequested) {
-    switch (uci_poll_search_command(-1)) {
-    case UciSearchCommand::None:
-      break;
-    case UciSearchCommand::IsReady:
-      uci_send("readyok");
-      break;
-    case UciSearchCommand::PonderHit:
-      Pondering = 0;
-      return;
-    case UciSearchCommand::Quit:
-      QuitRequested = 1;
-      return;
-    case UciSearchCommand::Stop:
-    case UciSearchCommand::EndOfInput:
-      StopRequested = 1;
-      return;
+  // A search that ended by itself under "go infinite" or "go ponder" waits
+  // for the word that lets it answer.
+  void wait_for_release() {
+    while (endless() && !stopRequested && !quitRequested) {
+      switch (uci_poll_search_command(-1)) {
+      case UciSearchCommand::NONE:
+        break;
+      case UciSearchCommand::IS_READY:
+        uci_send("readyok");
+        break;
+      case UciSearchCommand::PONDER_HIT:
+        pondering = 0;
+        return;
+      case UciSearchCommand::QUIT:
+        quitRequested = 1;
+        return;
+      case UciSearchCommand::STOP:
+      case UciSearchCommand::END_OF_INPUT:
+        stopRequested = 1;
+        return;
+      }
     }
   }
-}
+
+private:
+  // The pondering search becomes a timed one: the clock of the go line,
+  // counted from now.
+  void ponder_hit(SearchClock& clock) {
+    if (!pondering) return;
+    pondering = 0;
+    UciTimeShare share;
+    if (!clock_share(share)) return;
+    clock.retime(share.budgetMs, share.hardMs);
+  }
+};
 
 int read_number(const char* word, int64_t& out) {
   char* end = nullptr;
@@ -185,56 +198,54 @@ UciGoLimits uci_parse_go(const char* line) {
   return g;
 }
 
-void uci_go(const char* line) {
-  Go = uci_parse_go(line);
-  Pondering = Go.ponder;
-  StopRequested = 0;
-  QuitRequested = 0;
+int uci_go(UciSession& s, const char* line) {
+  const UciGoLimits go = uci_parse_go(line);
+  Game& game = s.game;
+  GoRun run(go, game.side, s.options.moveOverheadMs);
 
-  max_depth = Go.depth > 0 ? int(clamp64(Go.depth, 1, UCI_MAX_DEPTH)) : UCI_MAX_DEPTH;
-  time_budget = INT_MAX;
-  time_limit = -1;
+  SearchLimits limits;
+  limits.maxDepth = go.depth > 0 ? int(clamp64(go.depth, 1, UCI_MAX_DEPTH)) : UCI_MAX_DEPTH;
+  limits.budgetMs = INT_MAX;
+  limits.hardMs = -1;
   UciTimeShare share;
-  if (!Pondering && !Go.infinite && clock_share(share)) {
-    time_budget = share.budget_ms;
-    time_limit = share.hard_ms;
+  if (!run.pondering && !go.infinite && run.clock_share(share)) {
+    limits.budgetMs = share.budgetMs;
+    limits.hardMs = share.hardMs;
   }
-  if (!Pondering && !Go.infinite && Go.depth < 0 && Go.nodes < 0 && time_limit < 0) {
-    time_budget = UCI_NO_LIMIT_MS;
-    time_limit = UCI_NO_LIMIT_MS;
+  if (!run.pondering && !go.infinite && go.depth < 0 && go.nodes < 0 && limits.hardMs < 0) {
+    limits.budgetMs = UCI_NO_LIMIT_MS;
+    limits.hardMs = UCI_NO_LIMIT_MS;
   }
-  SearchStop.node_limit = 0;
-  if (Go.nodes > 0) {
+  if (go.nodes > 0) {
     // At most what the counter holds: 2^32 - 1 on the 32-bit build.
     const int64_t most = sizeof(unsigned long) < 8 ? int64_t(ULONG_MAX) : INT64_MAX;
-    SearchStop.node_limit = (unsigned long)(clamp64(Go.nodes, 1, most));
+    limits.nodeLimit = (unsigned long)(clamp64(go.nodes, 1, most));
   }
+  limits.input = &run;
 
-  uci_search_start_ms = now_ms();
-  uci_last_pv_length = 0;
+  s.reporter.searchStartMs = now_ms();
+  s.reporter.lastPvLength = 0;
   // The key of the game position at its ply, as the xboard front end records
   // it before each search.
-  record_history(game_ply, compute_hash(GameBoard, side_to_move, last_move));
-  search_input_poll = search_hook;
-  const Move best = rootsearch(GameBoard, GameMap, side_to_move, max_depth, last_move);
-  search_input_poll = nullptr;
-  SearchStop.node_limit = 0;
+  game.record_key();
+  const Move best = s.engine.think(game, limits, &s.reporter).best;
 
   if (best == NO_MOVE) {
-    uci_send(in_check(GameBoard, side_to_move) ? "info depth 0 score mate 0"
-                                               : "info depth 0 score cp 0");
+    uci_send(in_check(game.board, game.side) ? "info depth 0 score mate 0"
+                                             : "info depth 0 score cp 0");
   }
-  wait_for_release();
+  run.wait_for_release();
 
   char text[8], ponder[8], out[64];
+  const UciReporter& r = s.reporter;
   if (best == NO_MOVE) {
     snprintf(out, sizeof out, "bestmove 0000");
-  } else if (uci_last_pv_length >= 2 && move_id(uci_last_pv[0]) == move_id(best)) {
+  } else if (r.lastPvLength >= 2 && move_id(r.lastPv[0]) == move_id(best)) {
     snprintf(out, sizeof out, "bestmove %s ponder %s", move_text(best, text),
-             move_text(uci_last_pv[1], ponder));
+             move_text(r.lastPv[1], ponder));
   } else {
     snprintf(out, sizeof out, "bestmove %s", move_text(best, text));
   }
   uci_send(out);
-  if (QuitRequested) exit(0);
+  return run.quitRequested;
 }

@@ -1,40 +1,41 @@
 // Start-up and the command loop of the UCI front end: one input line at a
 // time, dispatched on its first word.
+#include "uci/loop.h"
+
 #include <cstdio>
 #include <cstring>
 
-#include "game/game.h"
-#include "search/report.h"
-#include "search/search.h"
-#include "uci/uci.h"
+#include "uci/bench.h"
+#include "uci/go.h"
+#include "uci/input.h"
+#include "uci/output.h"
+#include "uci/position.h"
+#include "uci/words.h"
 
 namespace {
 
 void handshake() {
-  uci_handshake_done = 1;
+  uci_begin_info_strings();
   uci_send("id name Orvast 0171");
   uci_send("id author the Orvast developers");
   uci_print_options();
   uci_send("uciok");
 }
 
-void new_game() {
-  tt_allocate(memory_mb);
-  uci_set_start_position();
+void new_game(UciSession& s) {
+  s.engine.clear_hash();
+  uci_set_start_position(s);
 }
 
 } // namespace
 
-void uci_startup() {
-  reset_game_state();
-  uci_options_reset();
-  search_reporter = &UciReporter;
-  engine_init(nullptr);
-  uci_apply_book();
-  uci_set_start_position();
+void uci_startup(UciSession& s) {
+  s.game.reset();
+  uci_options_reset(s);
+  uci_set_start_position(s);
 }
 
-int uci_dispatch(const char* line) {
+int uci_dispatch(UciSession& s, const char* line) {
   char word[32];
   uci_next_word(line, word, sizeof word);
   if (word[0] == '\0') return 0;
@@ -45,13 +46,13 @@ int uci_dispatch(const char* line) {
   } else if (is("isready")) {
     uci_send("readyok");
   } else if (is("setoption")) {
-    uci_setoption(line);
+    uci_setoption(s, line);
   } else if (is("ucinewgame")) {
-    new_game();
+    new_game(s);
   } else if (is("position")) {
-    uci_position(line);
+    uci_position(s, line);
   } else if (is("go")) {
-    uci_go(line);
+    if (uci_go(s, line)) return 1;
   } else if (is("stop") || is("ponderhit")) {
     // No search is running: nothing to stop.
   } else if (is("quit")) {
@@ -59,7 +60,7 @@ int uci_dispatch(const char* line) {
   } else if (is("debug") || is("register")) {
     // Accepted; they change nothing.
   } else if (is("bench")) {
-    uci_bench_command(line);
+    uci_bench_command(s, line);
   } else {
     char notice[80];
     snprintf(notice, sizeof notice, "unknown command \"%.40s\" ignored", word);
@@ -68,9 +69,9 @@ int uci_dispatch(const char* line) {
   return 0;
 }
 
-void uci_loop() {
+void uci_loop(UciSession& s) {
   static char line[UCI_LINE_SIZE];
   while (uci_read_line(line)) {
-    if (uci_dispatch(line)) return;
+    if (uci_dispatch(s, line)) return;
   }
 }

@@ -1,5 +1,7 @@
 // The engine's UCI options: the table size, clearing it, the opening book,
 // the time kept for the pipes and the GUI, and the statistics log.
+#include "uci/options.h"
+
 #include <strings.h>
 
 #include <cerrno>
@@ -7,18 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "book/book.h"
-#include "game/game.h"
-#include "search/search.h"
-#include "uci/uci.h"
-
-UciOptions uci_options;
+#include "uci/input.h"
+#include "uci/output.h"
+#include "uci/session.h"
 
 namespace {
 
 // Copies `text` with runs of blanks made one space and blanks at both ends
 // removed.
-void squeeze(const char* text, size_t n, char* out, size_t out_size) {
+void squeeze(const char* text, size_t n, char* out, size_t outSize) {
   size_t k = 0;
   int blank = 0;
   for (size_t i = 0; i < n && text[i] != '\0'; ++i) {
@@ -27,9 +26,9 @@ void squeeze(const char* text, size_t n, char* out, size_t out_size) {
       blank = k > 0;
       continue;
     }
-    if (blank && k + 1 < out_size) out[k++] = ' ';
+    if (blank && k + 1 < outSize) out[k++] = ' ';
     blank = 0;
-    if (k + 1 < out_size) out[k++] = c;
+    if (k + 1 < outSize) out[k++] = c;
   }
   out[k] = '\0';
 }
@@ -61,25 +60,22 @@ int set_string(char* field, size_t size, const char* value) {
   return 1;
 }
 
-void apply_log() { stats_log_path = uci_options.debug_log_file; }
-
 } // namespace
 
-int uci_book_missing_said = 0;
-
-void uci_apply_book() {
-  uci_book_missing_said = 0;
-  book_open(uci_options.own_book ? uci_options.book_file : nullptr);
+void uci_apply_book(UciSession& s) {
+  s.reporter.bookMissingSaid = 0;
+  s.engine.open_book(s.options.ownBook ? s.options.bookFile : nullptr);
 }
 
-void uci_options_reset() {
-  uci_options.hash_mb = UCI_HASH_DEFAULT;
-  uci_options.own_book = 1;
-  snprintf(uci_options.book_file, sizeof uci_options.book_file, "book.bin");
-  uci_options.move_overhead_ms = UCI_OVERHEAD_DEFAULT;
-  uci_options.debug_log_file[0] = '\0';
-  memory_mb = uci_options.hash_mb;
-  apply_log();
+void uci_options_reset(UciSession& s) {
+  UciOptions& o = s.options;
+  o.hashMb = UCI_HASH_DEFAULT;
+  o.ownBook = 1;
+  snprintf(o.bookFile, sizeof o.bookFile, "book.bin");
+  o.moveOverheadMs = UCI_OVERHEAD_DEFAULT;
+  o.debugLogFile[0] = '\0';
+  if (s.engine.hash_mb() != o.hashMb) s.engine.set_hash(o.hashMb);
+  uci_apply_book(s);
 }
 
 void uci_print_options() {
@@ -96,7 +92,8 @@ void uci_print_options() {
   uci_send("option name Debug Log File type string default <empty>");
 }
 
-void uci_setoption(const char* line) {
+void uci_setoption(UciSession& s, const char* line) {
+  UciOptions& o = s.options;
   static char name[UCI_LINE_SIZE];
   static char value[UCI_LINE_SIZE];
   // "setoption name <id> [value <x>]": the id may hold spaces, so it runs up
@@ -120,51 +117,48 @@ void uci_setoption(const char* line) {
   }
   squeeze(p, v ? size_t(v - p) : strlen(p), name, sizeof name);
   squeeze(v ? v + 5 : "", v ? strlen(v + 5) : 0, value, sizeof value);
-  const int has_value = v != nullptr;
+  const int hasValue = v != nullptr;
 
   char notice[160];
   if (strcasecmp(name, "Hash") == 0) {
     int mb = 0;
-    if (!has_value || !read_spin(value, UCI_HASH_MIN, UCI_HASH_MAX, &mb)) {
+    if (!hasValue || !read_spin(value, UCI_HASH_MIN, UCI_HASH_MAX, &mb)) {
       uci_info_string("Hash needs a whole number of megabytes; unchanged");
       return;
     }
-    uci_options.hash_mb = mb;
-    memory_mb = mb;
-    tt_allocate(memory_mb);
+    o.hashMb = mb;
+    s.engine.set_hash(o.hashMb);
   } else if (strcasecmp(name, "Clear Hash") == 0) {
-    tt_allocate(memory_mb);
+    s.engine.clear_hash();
   } else if (strcasecmp(name, "OwnBook") == 0) {
     if (strcasecmp(value, "true") == 0) {
-      uci_options.own_book = 1;
+      o.ownBook = 1;
     } else if (strcasecmp(value, "false") == 0) {
-      uci_options.own_book = 0;
+      o.ownBook = 0;
     } else {
       uci_info_string("OwnBook takes true or false; unchanged");
       return;
     }
-    uci_apply_book();
+    uci_apply_book(s);
   } else if (strcasecmp(name, "BookFile") == 0) {
-    if (!has_value) {
+    if (!hasValue) {
       uci_info_string("BookFile needs a value; unchanged");
       return;
     }
-    if (set_string(uci_options.book_file, sizeof uci_options.book_file, value)) uci_apply_book();
+    if (set_string(o.bookFile, sizeof o.bookFile, value)) uci_apply_book(s);
   } else if (strcasecmp(name, "Move Overhead") == 0) {
     int ms = 0;
-    if (!has_value || !read_spin(value, UCI_OVERHEAD_MIN, UCI_OVERHEAD_MAX, &ms)) {
+    if (!hasValue || !read_spin(value, UCI_OVERHEAD_MIN, UCI_OVERHEAD_MAX, &ms)) {
       uci_info_string("Move Overhead needs a whole number of milliseconds; unchanged");
       return;
     }
-    uci_options.move_overhead_ms = ms;
+    o.moveOverheadMs = ms;
   } else if (strcasecmp(name, "Debug Log File") == 0) {
-    if (!has_value) {
+    if (!hasValue) {
       uci_info_string("Debug Log File needs a value; unchanged");
       return;
     }
-    if (set_string(uci_options.debug_log_file, sizeof uci_options.debug_log_file, value)) {
-      apply_log();
-    }
+    set_string(o.debugLogFile, sizeof o.debugLogFile, value);
   } else {
     snprintf(notice, sizeof notice, "no such option: %.100s", name);
     uci_info_string(notice);

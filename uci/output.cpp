@@ -1,10 +1,16 @@
 // Standard output of the UCI front end: whole lines, each flushed at once,
 // through a static buffer so that printing never allocates.
+#include "uci/output.h"
+
 #include <cstdio>
 
-#include "uci/uci.h"
+namespace {
 
-int uci_handshake_done = 0;
+int handshakeDone = 0;
+
+} // namespace
+
+void uci_begin_info_strings() { handshakeDone = 1; }
 
 void uci_send(const char* line) {
   static char OutputBuffer[1 << 16];
@@ -19,7 +25,7 @@ void uci_send(const char* line) {
 }
 
 void uci_info_string(const char* text) {
-  if (!uci_handshake_done) return;
+  if (!handshakeDone) return;
   char line[512];
   snprintf(line, sizeof line, "info string %s", text);
   uci_send(line);

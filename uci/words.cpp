@@ -1,5 +1,5 @@
 // Words of a UCI command line, separated by blanks and tabs.
-#include "uci/uci.h"
+#include "uci/words.h"
 
 const char* uci_next_word(const char* p, char* word, size_t size) {
   while (*p == ' ' || *p == '\t') ++p;

@@ -150,12 +150,11 @@ TEST(E2eTestSuite, APositionAnsweredFromTheBook) {
   ASSERT_FALSE(s.timed_out);
   EXPECT_EQ(s.exit_code, 0);
   Report r = read_report(split_lines(s.out), "# No Scuh Book-KEY: ");
-  // The book move counts as found; its figures are those the search left:
-  // no nodes, and the seconds of the search before it.
+  // The book move counts as found; no search ran for it: no nodes, no time.
   EXPECT_TRUE(r.from_book[1]);
   EXPECT_EQ(r.found[1], "d4d5");
   EXPECT_EQ(r.nodes[1], 0u);
-  EXPECT_EQ(r.time_text[1], r.time_text[0]);
+  EXPECT_EQ(r.time_text[1], "time: 0.000000 ");
   EXPECT_EQ(debug_log(dir).size(), 5u);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 TEST(UciClock, NoLossOnTimeAtTenSecondsPlusATenth) {
   Started s;
-  Engine& e = s.engine;
+  EngineProcess& e = s.engine;
   e.send("setoption name OwnBook value false");
   long long clock[2] = {10000, 10000};
   const long long inc = 100;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/attacks.h"
-#include "uci/uci.h"
+#include "game/game.h"
 
 namespace {
 
@@ -12,8 +12,7 @@ namespace {
 class UciFen : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    init_tables();
-    init_leaper_tables();
+    build_board_tables();
   }
 };
 
@@ -39,7 +38,7 @@ TEST_F(UciFen, RefusesPositionsItCannotPlay) {
   for (const char* fen : Bad) {
     char normal[256];
     const char* why = nullptr;
-    EXPECT_EQ(uci_check_fen(fen, normal, sizeof normal, &why), 0) << fen;
+    EXPECT_EQ(check_fen(fen, normal, sizeof normal, &why), 0) << fen;
     EXPECT_NE(why, nullptr) << fen;
   }
 }
@@ -67,7 +66,7 @@ TEST_F(UciFen, KeepsOnlyWhatThePositionAllows) {
   for (const auto& c : Cases) {
     char normal[256];
     const char* why = "";
-    ASSERT_EQ(uci_check_fen(c.fen, normal, sizeof normal, &why), 1) << c.fen << ": " << why;
+    ASSERT_EQ(check_fen(c.fen, normal, sizeof normal, &why), 1) << c.fen << ": " << why;
     EXPECT_STREQ(normal, c.normal);
   }
 }

@@ -14,7 +14,7 @@ namespace {
 
 TEST(UciHandshake, SilentUntilUciThenIdOptionsAndUciok) {
   e2e::TempDir dir;
-  Engine engine(dir.path);
+  EngineProcess engine(dir.path);
   // Nothing at start-up, not even for a missing book.
   engine.wait_for([](const std::string&) { return true; }, 300);
   EXPECT_TRUE(engine.lines().empty());
@@ -46,7 +46,7 @@ TEST(UciOptions, OwnBookAndBookFile) {
   const uint64_t start_key = 0x463b96181691fc9cULL;
   e2e::write_book(s.dir.file("book.bin"), {{start_key, e2e::book_move("d2d4"), 10}});
   e2e::write_book(s.dir.file("other.bin"), {{start_key, e2e::book_move("g1f3"), 10}});
-  Engine& e = s.engine;
+  EngineProcess& e = s.engine;
   // book.bin was opened at start-up, before it was written: open it again.
   e.send("setoption name BookFile value book.bin");
   e.send("position startpos");
@@ -84,7 +84,7 @@ std::vector<std::string> file_lines(const std::string& path) {
 
 TEST(UciOptions, DebugLogFileTakesTheStatisticsLine) {
   Started s;
-  Engine& e = s.engine;
+  EngineProcess& e = s.engine;
   e.send("position startpos moves e2e4");
   e.search("go depth 2");
   // Empty by default: no log anywhere in the working directory.
@@ -122,7 +122,7 @@ long rss_kb(pid_t pid) {
 // resident memory).
 TEST(UciOptions, HashResizesTheTable) {
   Started s;
-  Engine& e = s.engine;
+  EngineProcess& e = s.engine;
   auto set = [&](const std::string& value) {
     e.send("setoption name Hash value " + value);
     e.send("isready");
@@ -146,7 +146,7 @@ TEST(UciOptions, HashResizesTheTable) {
 // Move Overhead is kept off the time a search may take.
 TEST(UciOptions, MoveOverheadShortensTheSearch) {
   Started s;
-  Engine& e = s.engine;
+  EngineProcess& e = s.engine;
   e.send("setoption name OwnBook value false");
   e.send("position startpos");
   e.send("setoption name Move Overhead value 1500");

@@ -12,7 +12,7 @@ using namespace uci_test;
 namespace {
 
 // Asks "isready" and returns what came before "readyok".
-std::vector<std::string> until_ready(Engine& e) {
+std::vector<std::string> until_ready(EngineProcess& e) {
   const size_t from = e.lines().size();
   e.send("isready");
   EXPECT_EQ(e.wait_for_prefix("readyok", 30000), "readyok");
@@ -58,7 +58,7 @@ TEST(UciHostile, JunkIsIgnoredWithOneNoticeEach) {
       "ucinewgame ucinewgame",
   };
   Started s;
-  Engine& e = s.engine;
+  EngineProcess& e = s.engine;
   for (const auto& line : Junk) {
     SCOPED_TRACE(line);
     e.send(line);
@@ -77,7 +77,7 @@ TEST(UciHostile, JunkIsIgnoredWithOneNoticeEach) {
 
 TEST(UciHostile, OverlongLinesAreDroppedWhole) {
   Started s;
-  Engine& e = s.engine;
+  EngineProcess& e = s.engine;
   // 200 000 characters without a newline, then its end: the line is dropped
   // and the next one is read from its start.
   e.write_all(std::string("position startpos moves") + std::string(200000, ' ') + "e2e4\n");
@@ -114,7 +114,7 @@ TEST(UciHostile, ExtremeNumbersInGo) {
       "go mate 1",
   };
   Started s;
-  Engine& e = s.engine;
+  EngineProcess& e = s.engine;
   e.send("position startpos");
   for (const char* go : Gos) {
     SCOPED_TRACE(go);

@@ -14,7 +14,7 @@ using namespace uci_test;
 
 namespace {
 
-std::vector<std::string> search_from(Engine& e, const std::string& position) {
+std::vector<std::string> search_from(EngineProcess& e, const std::string& position) {
   e.send("ucinewgame");
   e.send(position);
   return e.search("go depth 4");
@@ -83,7 +83,7 @@ TEST(UciPosition, KeepsWhatWasSetUpToTheFirstFault) {
       "position startpos moves e2e4 e7e5 d2d3q", // a promotion that is none
   };
   Started s;
-  Engine& e = s.engine;
+  EngineProcess& e = s.engine;
   e.send("setoption name OwnBook value false");
   const auto expected = iterations(search_from(e, "position startpos moves e2e4 e7e5"));
   ASSERT_EQ(expected.size(), 4u);
@@ -146,7 +146,7 @@ TEST(UciPosition, RefusesCastlingTheRulesForbid) {
 // A game of hundreds of moves on one line.
 TEST(UciPosition, LongGamesOnOneLine) {
   Started s;
-  Engine& e = s.engine;
+  EngineProcess& e = s.engine;
   std::string line = "position startpos moves";
   for (int i = 0; i < 150; ++i) line += " g1f3 g8f6 f3g1 f6g8";
   line += " e2e4";

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "uci/uci.h"
+#include "uci/report.h"
 
 namespace {
 

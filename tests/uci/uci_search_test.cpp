@@ -16,13 +16,13 @@ namespace {
 void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // No line of the given prefix arrives within ms.
-bool silent_for(Engine& e, const std::string& prefix, int ms) {
+bool silent_for(EngineProcess& e, const std::string& prefix, int ms) {
   return e.wait_for([&](const std::string& l) { return starts_with(l, prefix); }, ms).empty();
 }
 
 struct Searching : public testing::Test {
   Started s;
-  Engine& e = s.engine;
+  EngineProcess& e = s.engine;
   void SetUp() override {
     e.send("setoption name OwnBook value false");
     e.send("position startpos moves e2e4 e7e5 g1f3");

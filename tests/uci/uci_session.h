@@ -28,12 +28,12 @@ inline bool starts_with(const std::string& s, const std::string& prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
 }
 
-class Engine {
+class EngineProcess {
 public:
-  explicit Engine(const std::string& dir, const char* binary = ORVAST_UCI_BIN) {
+  explicit EngineProcess(const std::string& dir, const char* binary = ORVAST_UCI_BIN) {
     pid_ = e2e::spawn_engine(dir, binary, in_, out_);
   }
-  ~Engine() {
+  ~EngineProcess() {
     close_input();
     if (out_ >= 0) close(out_);
     if (pid_ > 0 && exit_code_ == -2) {
@@ -41,8 +41,8 @@ public:
       waitpid(pid_, nullptr, 0);
     }
   }
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
+  EngineProcess(const EngineProcess&) = delete;
+  EngineProcess& operator=(const EngineProcess&) = delete;
 
   void send(const std::string& line) { write_all(line + "\n"); }
   void write_all(const std::string& text) {
@@ -205,7 +205,7 @@ namespace uci_test {
 // The engine started in a fresh working directory, with "uci" answered.
 struct Started {
   e2e::TempDir dir;
-  Engine engine;
+  EngineProcess engine;
   explicit Started(const char* binary = ORVAST_UCI_BIN) : engine(dir.path, binary) {
     engine.send("uci");
     engine.wait_for_prefix("uciok", 30000);

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "uci/uci.h"
+#include "uci/options.h"
+#include "uci/timeman.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ TEST(UciTimeShare, StaysInsideTheClockForAnyFields) {
         for (int overhead : overheads) {
           const UciTimeShare s = uci_time_share(clock, inc, mtg, overhead);
           SCOPED_TRACE(testing::Message() << clock << " " << inc << " " << mtg << " " << overhead);
-          EXPECT_GE(s.budget_ms, 1);
-          EXPECT_LE(s.budget_ms, s.hard_ms);
-          if (clock > overhead + 2) EXPECT_LE(s.hard_ms, (clock - overhead) / 2);
-          if (clock >= 2 && clock <= overhead) EXPECT_LE(s.hard_ms, clock / 2);
+          EXPECT_GE(s.budgetMs, 1);
+          EXPECT_LE(s.budgetMs, s.hardMs);
+          if (clock > overhead + 2) EXPECT_LE(s.hardMs, (clock - overhead) / 2);
+          if (clock >= 2 && clock <= overhead) EXPECT_LE(s.hardMs, clock / 2);
         }
 }
 
@@ -46,7 +47,7 @@ TEST(UciTimeShare, WorstCaseGamesNeverLoseOnTime) {
       const int64_t mtg =
           c.moves_per_control ? c.moves_per_control - move % c.moves_per_control : 0;
       const UciTimeShare s = uci_time_share(clock, c.inc, mtg, UCI_OVERHEAD_DEFAULT);
-      clock -= s.hard_ms + 10;
+      clock -= s.hardMs + 10;
       ASSERT_GT(clock, 0) << c.base << "+" << c.inc << " move " << move;
       clock += c.inc;
       if (mtg == 1) clock += c.base;
@@ -58,14 +59,14 @@ TEST(UciTimeShare, WorstCaseGamesNeverLoseOnTime) {
 TEST(UciTimeShare, SpendsAReasonablePart) {
   // 10 s + 0.1 s at the start: between 1/100 and 1/10 of the clock per move.
   UciTimeShare s = uci_time_share(10000, 100, 0, 50);
-  EXPECT_GE(s.budget_ms, 100);
-  EXPECT_LE(s.hard_ms, 1000);
+  EXPECT_GE(s.budgetMs, 100);
+  EXPECT_LE(s.hardMs, 1000);
   // One move to go before the control: far more than a 30th.
   s = uci_time_share(10000, 0, 1, 50);
-  EXPECT_GE(s.budget_ms, 2000);
+  EXPECT_GE(s.budgetMs, 2000);
   // A large increment is mostly spent.
   s = uci_time_share(60000, 10000, 0, 50);
-  EXPECT_GE(s.hard_ms, 7500);
+  EXPECT_GE(s.hardMs, 7500);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "tests/e2e/e2e_test_util.h"
 #include "tests/e2e/engine_process.h"
 #include "tests/uci/uci_session.h"
-#include "uci/uci.h"
+#include "uci/report.h"
 
 using namespace uci_test;
 
@@ -60,7 +60,7 @@ std::vector<std::string> xboard_search(std::vector<std::string> c) {
   return c;
 }
 
-std::vector<std::string> uci_iterations(Engine& e, const std::string& position, std::string* move) {
+std::vector<std::string> uci_iterations(EngineProcess& e, const std::string& position, std::string* move) {
   e.send("ucinewgame");
   e.send(position);
   auto lines = e.search("go depth " + std::to_string(kDepth), 600000);

@@ -1,0 +1,17 @@
+// The xboard engine's state at start-up.
+#include "driver/session.h"
+
+void XboardSession::reset() {
+  game.reset();
+  reporter.statsLogPath = "orvast.dbg";
+  forceMode = 0;
+  replyGuard = 0;
+  xboardMode = 0;
+  timeLeft = 0;
+  increment = 0;
+  maxDepth = 96;
+  memoryMb = DEFAULT_HASH_MB;
+  timeBudget = 0;
+  timeLimit = -1;
+  lastScore = 0;
+}

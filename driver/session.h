@@ -1,0 +1,36 @@
+// The xboard engine's state: the engine, the game and the driver's own
+// settings, one value that the command loop and every command work on.
+#pragma once
+
+#include "driver/report.h"
+#include "engine/engine.h"
+#include "game/game.h"
+
+struct XboardSession {
+  XboardSession() { reset(); }
+
+  Engine engine;
+  Game game;
+  XboardReporter reporter;
+
+  // The modes and the clock the front end reports.
+  int forceMode;
+  int replyGuard;
+  int xboardMode;
+  int timeLeft;  // centiseconds
+  int increment; // seconds
+
+  // Search limits, the table's size, and the last search's score.
+  int maxDepth;
+  int memoryMb;
+  int timeBudget; // milliseconds
+  // Hard limit of one search in milliseconds, from the reported clock; -1
+  // when no clock has been reported (no limit).
+  int timeLimit;
+  int lastScore;
+
+  // The game (empty: every PieceMap entry EMPTY, Board all zero) and the
+  // settings back to their values at start-up, with "orvast.dbg" as the
+  // statistics log. The table keeps its memory until the next new game.
+  void reset();
+};

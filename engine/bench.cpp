@@ -1,0 +1,27 @@
+// The bench loop, shared by every front end and tool.
+#include "engine/bench.h"
+
+#include "search/clock.h"
+
+BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* reporter,
+                      BenchListener* listener) {
+  BenchTotals totals{0, 0, 0};
+  SearchLimits limits;
+  limits.maxDepth = depth;
+  // A budget far beyond any bench search, and no hard stop: the depth alone
+  // decides.
+  limits.budgetMs = 1000000;
+  limits.hardMs = -1;
+  const int64_t start = now_ms();
+  for (int n = 0; n < BENCH_POSITION_COUNT; ++n) {
+    engine.clear_hash();
+    game.set_fen(BenchPositionFens[n]);
+    if (listener != nullptr) listener->position_set(n, game);
+    const SearchResult result = engine.think(game, limits, reporter);
+    totals.nodes += result.stats.nodes;
+    totals.seconds += result.stats.seconds;
+    if (listener != nullptr) listener->position_searched(n, game, result);
+  }
+  totals.wallMs = now_ms() - start;
+  return totals;
+}

@@ -1,0 +1,54 @@
+// The engine: the one owner of the transposition table, the opening book and
+// the workers that search, used by every front end. A front end holds one
+// Engine and one Game and asks the engine to move in the game.
+#pragma once
+
+#include <memory>
+
+#include "book/book.h"
+#include "engine/report.h"
+#include "game/game.h"
+#include "search/limits.h"
+#include "search/rootsearch.h"
+#include "search/table.h"
+#include "search/worker.h"
+
+// The table's size at start-up, in megabytes.
+constexpr int DEFAULT_HASH_MB = 64;
+// The opening book is asked up to this game ply.
+constexpr int BOOK_LAST_PLY = 32;
+
+class Engine {
+public:
+  // Start-up: the board's attack tables (built once per process), a table of
+  // DEFAULT_HASH_MB megabytes, no book.
+  Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // The table's size in megabytes (brought into 1..2047); the table is
+  // allocated anew, empty.
+  void set_hash(int mb);
+  int hash_mb() const { return hashMb_; }
+  // A fresh, empty table of the same size.
+  void clear_hash();
+
+  // Opens the book file at `path` (nullptr or "": none).
+  void open_book(const char* path);
+
+  // The engine's move in the game, which must be the game's position with
+  // its side to move: the book's move up to BOOK_LAST_PLY when it is one of
+  // the legal moves, else the search's. The game's key at its ply is
+  // recorded as the search records it; the game is otherwise not changed.
+  SearchResult think(Game& game, const SearchLimits& limits, EngineReporter* reporter);
+
+  TranspositionTable& table() { return table_; }
+  const Book& book() const { return book_; }
+
+private:
+  TranspositionTable table_;
+  int hashMb_ = DEFAULT_HASH_MB;
+  Book book_;
+  std::unique_ptr<Worker> main_;
+};

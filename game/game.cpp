@@ -1,0 +1,54 @@
+// The game's operations: reset, positions from FEN, recording keys, moves.
+#include "game/game.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "board/fen.h"
+#include "board/hash.h"
+#include "board/makemove.h"
+
+void Game::reset() {
+  for (int sq = 0; sq < 64; ++sq) map[sq] = EMPTY;
+  memset(&board, 0, sizeof board);
+  memset(history, 0, sizeof history);
+  side = WHITE;
+  ply = 0;
+  lastMove = NO_MOVE;
+}
+
+void Game::set_fen(const char* fen) {
+  read_fen(fen, board, map, side);
+  memset(history, 0, sizeof history);
+  ply = 0;
+  lastMove = NO_MOVE;
+  record(board.hash);
+}
+
+int Game::set_checked_fen(const char* fen, const char** why) {
+  char normal[256];
+  if (!check_fen(fen, normal, sizeof normal, why)) return 0;
+  set_fen(normal);
+  char fields[4][128] = {"", "", "", ""};
+  sscanf(normal, "%127s %127s %127s %127s", fields[0], fields[1], fields[2], fields[3]);
+  lastMove = en_passant_step(fields[3], board, map, side);
+  return 1;
+}
+
+void Game::record(HashKey key) {
+  if (ply >= 0 && ply < GAME_HISTORY_SIZE) history[ply] = key;
+}
+
+void Game::record_key() { record(compute_hash(board, side, lastMove)); }
+
+void Game::make(Move m) {
+  domove(board, map, m, side, KEEP_KEY, lastMove);
+  lastMove = m;
+  ++ply;
+  side ^= 1;
+}
+
+void Game::play(Move m) {
+  record_key();
+  make(m);
+}

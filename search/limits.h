@@ -1,0 +1,46 @@
+// What a search is given: its limits, and the front end's look at its input
+// while it runs; and the limits of a running search on the wall clock.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+// The time limits of a running search as moments of the wall clock, set when
+// it starts; a front end may set them anew while it runs (when a pondering
+// search becomes a timed one).
+struct SearchClock {
+  int64_t startMs;
+  int64_t deadlineMs; // no iteration begins from this moment
+  int64_t stopAtMs;   // the running iteration is cut off from this moment; 0: never
+  clock_t startCpu;   // process CPU clock at the start
+
+  // Limits counted from now: no iteration begins after budgetMs, the running
+  // one is cut off after hardMs (-1: never).
+  void retime(int budgetMs, int hardMs);
+};
+
+// A front end's look at its input while a search runs: called at every clock
+// check of the search (every STOP_POLL_INTERVAL nodes), it may read what is
+// waiting without blocking and may set new time limits; it returns nonzero
+// when the search must stop.
+class SearchInput {
+public:
+  virtual ~SearchInput() = default;
+  virtual int look(SearchClock& clock) = 0;
+};
+
+// Limits of one search. Iterations 1, 2, ... run while the budget has not
+// passed, up to maxDepth; the hard limits end the search inside an iteration,
+// which is then dropped: the search plays what the last completed iteration
+// found. When no hard limit is reached the search is exactly the same as
+// without them.
+struct SearchLimits {
+  int maxDepth = 96;
+  int budgetMs = 0;            // ms from the start after which no iteration begins
+  int hardMs = -1;             // ms from the start at which the search stops; -1: none
+  unsigned long nodeLimit = 0; // nodes visited (counted or not) at which it stops; 0: none
+  SearchInput* input = nullptr;
+};
+
+// Nodes between two clock checks (a power of two).
+constexpr unsigned long STOP_POLL_INTERVAL = 1024;

@@ -1,4 +1,0 @@
-// The reporter of the running front end.
-#include "search/report.h"
-
-const SearchReporter* search_reporter = nullptr;

@@ -1,0 +1,24 @@
+// The root search: iterative deepening over the root moves of a game.
+#pragma once
+
+#include "board/board.h"
+#include "game/game.h"
+#include "search/limits.h"
+#include "search/report.h"
+#include "search/statistics.h"
+#include "search/worker.h"
+
+struct SearchResult {
+  Move best;     // NO_MOVE when the side to move has no move
+  int score;     // of the last completed iteration; -32000 when none completed
+  int depth;     // the last completed iteration, 0 for none
+  int aborted;   // a hard limit ended the search inside an iteration
+  int searched;  // 0: no search ran (no legal move, or a book move): no score
+  int bookMove;  // the move came from the opening book
+  SearchStatistics stats;
+};
+
+// Searches the game's position with the worker, within the limits, telling
+// the reporter (nullptr: nobody) what happens. The game is not changed.
+SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
+                        SearchReporter* reporter);

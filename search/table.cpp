@@ -1,0 +1,88 @@
+// The transposition table's memory: sizing, allocation, emptying.
+#include "search/table.h"
+
+#include <bit>
+#include <cstdlib>
+#include <new>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+constexpr size_t TT_ALIGNMENT = 64;
+// A table of at least one huge page starts on a huge-page boundary and asks
+// the kernel for huge pages: random probes then rarely miss the TLB as well
+// as the cache.
+constexpr size_t HUGE_PAGE = size_t(2) << 20;
+
+// Makes the block's slots, each empty.
+void empty_slots(TTSlot* slots, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) ::new (static_cast<void*>(&slots[i])) TTSlot();
+}
+
+} // namespace
+
+TranspositionTable::~TranspositionTable() { release(); }
+
+void TranspositionTable::release() {
+  // Slots need no destruction: they hold nothing but numbers.
+  if (slots_ != fallback_) std::free(slots_);
+  slots_ = fallback_;
+  count_ = MIN_COUNT;
+  shift_ = 62;
+}
+
+void TranspositionTable::allocate(int memoryMb) {
+  release();
+
+  // Sizes from 1 to 2047 megabytes keep memoryMb * 2^20 inside 32 bits;
+  // anything else is brought into that range.
+  if (memoryMb < 1) memoryMb = 1;
+  if (memoryMb > 2047) memoryMb = 2047;
+  const uint32_t wanted = uint32_t(memoryMb) * (uint32_t(1) << 20) / uint32_t(sizeof(TTSlot));
+
+  // Largest power of two not above the wanted number of slots.
+  int e = std::bit_width(wanted) - 1;
+  uint32_t count = uint32_t(1) << e;
+
+  // A failed allocation is retried with half the slots until one succeeds.
+  // The table starts on a cache-line boundary, so on x86-64 a bucket's first
+  // two slots share one line.
+  TTSlot* slots = nullptr;
+  while (count >= MIN_COUNT) {
+    void* block = nullptr;
+    const size_t bytes = size_t(count) * sizeof(TTSlot);
+    const size_t alignment = bytes >= HUGE_PAGE ? HUGE_PAGE : TT_ALIGNMENT;
+    if (posix_memalign(&block, alignment, bytes) == 0) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+      if (alignment == HUGE_PAGE) madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+      slots = static_cast<TTSlot*>(block);
+      break;
+    }
+    count >>= 1;
+    e -= 1;
+  }
+  if (slots == nullptr) {
+    slots = fallback_;
+    count = MIN_COUNT;
+    e = 2;
+  }
+  empty_slots(slots, count);
+  slots_ = slots;
+  count_ = count;
+  shift_ = 64 - e;
+}
+
+TTEntry TranspositionTable::entry_at(uint32_t i) const {
+  const uint64_t data = slots_[i].data.load();
+  return unpack(slots_[i].check.load() ^ data, data);
+}
+
+int TranspositionTable::hashfull() const {
+  const uint32_t sample = count_ < 1000 ? count_ : 1000;
+  uint32_t used = 0;
+  for (uint32_t i = 0; i < sample; ++i) used += uint8_t(slots_[i].data.load() >> 46) != TT_EMPTY;
+  return int(used * 1000 / sample);
+}

@@ -1,0 +1,11 @@
+// "bench": the six bench positions searched to a fixed depth, with the node
+// total and the speed in the words test frameworks read.
+#pragma once
+
+#include "uci/session.h"
+
+// Searches the bench positions to `depth` (from a fresh table each) and
+// prints the nodes and the speed; the game is the start position afterwards.
+void uci_bench(UciSession& s, int depth);
+// Handles a "bench [depth]" line (depth 9 when none is given).
+void uci_bench_command(UciSession& s, const char* line);

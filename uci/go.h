@@ -1,0 +1,26 @@
+// "go": the search limits from the go line, the search with standard input
+// looked at while it runs, and the "bestmove" line, printed once per go.
+#pragma once
+
+#include <cstdint>
+
+#include "uci/session.h"
+
+// The limits of one "go" line. Times in milliseconds; -1: not given.
+struct UciGoLimits {
+  int64_t wtime, btime, winc, binc;
+  int64_t movestogo;
+  int64_t depth;
+  int64_t nodes;
+  int64_t movetime;
+  int infinite;
+  int ponder;
+};
+
+// Reads the limits of a "go" line. Unknown words and numbers that cannot be
+// read are skipped; negative times count as 0.
+UciGoLimits uci_parse_go(const char* line);
+
+// Handles a "go" line: searches the game position and prints "bestmove".
+// Returns 1 when "quit" arrived during the search.
+int uci_go(UciSession& s, const char* line);

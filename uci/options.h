@@ -1,0 +1,29 @@
+// The UCI engine's options.
+#pragma once
+
+struct UciSession;
+
+struct UciOptions {
+  int hashMb;  // 1..2047, the table's size
+  int ownBook; // 1: play book moves
+  char bookFile[1024];
+  int moveOverheadMs; // 0..5000, kept off every clock
+  char debugLogFile[1024];
+};
+
+constexpr int UCI_HASH_MIN = 1;
+constexpr int UCI_HASH_MAX = 2047;
+constexpr int UCI_HASH_DEFAULT = 64;
+constexpr int UCI_OVERHEAD_MIN = 0;
+constexpr int UCI_OVERHEAD_MAX = 5000;
+constexpr int UCI_OVERHEAD_DEFAULT = 50;
+
+// Puts every option to its default and applies it (table, book, log).
+void uci_options_reset(UciSession& s);
+// Prints one "option ..." line for each option.
+void uci_print_options();
+// Handles a "setoption name <id> [value <x>]" line. An unknown name or a
+// value that cannot be read changes nothing; a spin is clamped into range.
+void uci_setoption(UciSession& s, const char* line);
+// Opens the book the options name (none when OwnBook is off).
+void uci_apply_book(UciSession& s);

@@ -1,0 +1,10 @@
+// Standard output of the UCI front end.
+#pragma once
+
+// Writes one line and a newline to standard output and flushes it.
+void uci_send(const char* line);
+// Writes "info string " and the text, then flushes. Nothing is written
+// before the front end has seen "uci".
+void uci_info_string(const char* text);
+// From now on info strings are written ("uci" has arrived).
+void uci_begin_info_strings();

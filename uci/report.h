@@ -1,0 +1,38 @@
+// The engine's news in UCI words: one "info depth ..." line per finished
+// iteration with the principal variation from the table, "info string"
+// notes for the book, and the statistics line in the Debug Log File.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/report.h"
+#include "search/pv.h"
+#include "uci/options.h"
+
+class UciReporter : public EngineReporter {
+public:
+  explicit UciReporter(const UciOptions& options) : options_(options) {}
+
+  // Wall-clock moment the running search began, for the time fields.
+  int64_t searchStartMs = 0;
+  // The last reported principal variation (after a finished iteration).
+  Move lastPv[MAX_PV_LENGTH];
+  int lastPvLength = 0;
+  // Set once a missing book file has been reported; cleared at each opening.
+  int bookMissingSaid = 0;
+
+  void iteration_done(const SearchProgress& progress) override;
+  void search_finished(const SearchStatistics& stats) override;
+  void book_move(Move m) override;
+  void book_not_found() override;
+
+private:
+  const UciOptions& options_;
+};
+
+// The score in UCI words: "cp S", or "mate M" in moves from the side to
+// move's view. Mate scores count from the absolute game ply: a side mated at
+// ply p scores p - 30000, so `rootPly` is the game ply of the searched
+// position.
+const char* uci_score_text(int score, int rootPly, char* out, size_t outSize);
