@@ -80,12 +80,12 @@ uint64_t en_passant_key(const char* text, const Board& board, const PieceMap& ma
 
 void read_fen(const char* fen, Board& board, PieceMap& map, int& side) {
   char placement[256] = "";
-  char side_char = 0;
+  char sideChar = 0;
   char castling[16] = "-";
-  char en_passant[15] = "-";
+  char enPassant[15] = "-";
   int halfmove = 0;
   int fullmove = 0;
-  sscanf(fen, "%255s %c %15s %14s %i %i", placement, &side_char, castling, en_passant, &halfmove,
+  sscanf(fen, "%255s %c %15s %14s %i %i", placement, &sideChar, castling, enPassant, &halfmove,
          &fullmove);
 
   for (int sq = 0; sq < 64; ++sq) map[sq] = EMPTY;
@@ -93,10 +93,10 @@ void read_fen(const char* fen, Board& board, PieceMap& map, int& side) {
 
   read_placement(placement, board, map);
   board.castle = read_castling(castling);
-  if (side_char == 'w' || side_char == 'W') side = WHITE;
-  if (side_char == 'b' || side_char == 'B') side = BLACK;
+  if (sideChar == 'w' || sideChar == 'W') side = WHITE;
+  if (sideChar == 'b' || sideChar == 'B') side = BLACK;
 
   HashKey key = compute_hash(board, side, NO_MOVE);
-  key ^= en_passant_key(en_passant, board, map, side);
+  key ^= en_passant_key(enPassant, board, map, side);
   board.hash = key;
 }

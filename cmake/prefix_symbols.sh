@@ -4,6 +4,11 @@
 # OUT, references included; what IN only uses (the C and C++ libraries) keeps
 # its name. Two copies of the same program prefixed differently can then be
 # linked into one executable without a single symbol shared between them.
+# The COMDAT groups go as well: IN is already one whole program, in which the
+# linker has kept one of each group, and some group names (a class's
+# destructors, "...D5Ev") are no symbols that could be prefixed, so the
+# linker would keep one copy's group for both and leave the other's
+# references empty.
 # Fails when IN holds static initialisers (an .init_array or .ctors section):
 # they would run before the program has chosen its copy by the CPU.
 set -eu
@@ -16,4 +21,4 @@ if "$readelf" -S -W "$in" | grep -qE '\.(init_array|ctors)'; then
 fi
 "$nm" --defined-only --extern-only --format=posix "$in" |
   awk -v p="$prefix" '{ print $1, p $1 }' >"$out.syms"
-"$objcopy" --redefine-syms="$out.syms" "$in" "$out"
+"$objcopy" --redefine-syms="$out.syms" --remove-section=.group "$in" "$out"

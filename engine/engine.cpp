@@ -20,6 +20,7 @@ Engine::Engine() {
   build_board_tables();
   table_.allocate(hashMb_);
   main_ = std::make_unique<Worker>(table_);
+  workers_.push_back(main_.get());
 }
 
 Engine::~Engine() = default;
@@ -32,6 +33,15 @@ void Engine::set_hash(int mb) {
 void Engine::clear_hash() { table_.allocate(hashMb_); }
 
 void Engine::open_book(const char* path) { book_.open(path); }
+
+void Engine::set_threads(int threads) {
+  threads = threads < 1 ? 1 : threads > MAX_THREADS ? MAX_THREADS : threads;
+  if (threads == this->threads()) return;
+  helpers_.resize(threads - 1, table_);
+  table_.set_shared(threads > 1);
+  workers_.assign(1, main_.get());
+  for (int i = 0; i < helpers_.size(); ++i) workers_.push_back(&helpers_.worker(i));
+}
 
 SearchResult Engine::think(Game& game, const SearchLimits& limits, EngineReporter* reporter) {
   // Step 1: the root's own key at its ply, as the search records it.
@@ -59,6 +69,62 @@ SearchResult Engine::think(Game& game, const SearchLimits& limits, EngineReporte
     }
   }
 
-  // Step 4: the search.
-  return rootsearch(*main_, game, limits, reporter);
+  // Step 4: the search, and its statistics for the front end.
+  const SearchResult result = search(game, limits, reporter);
+  if (reporter != nullptr) reporter->search_finished(result.stats);
+  return result;
+}
+
+SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReporter* reporter) {
+  if (helpers_.size() == 0) {
+    main_->share = nullptr;
+    return rootsearch(*main_, game, limits, reporter);
+  }
+
+  // Several threads: the helpers search beside the main worker, which alone
+  // reports and watches the limits; when it is done, it stops them all.
+  share_.stop.store(0, std::memory_order_relaxed);
+  share_.workers = workers_.data();
+  share_.count = int(workers_.size());
+  for (Worker* w : workers_) {
+    w->publishedVisited.store(0, std::memory_order_relaxed);
+    w->publishedNodes.store(0, std::memory_order_relaxed);
+  }
+  main_->share = &share_;
+  helpers_.start(game, limits.maxDepth, share_);
+  SearchResult result = rootsearch(*main_, game, limits, reporter);
+  share_.stop.store(1, std::memory_order_relaxed);
+  helpers_.wait();
+
+  // The statistics are those of all workers together.
+  SearchStatistics total = result.stats;
+  for (int i = 0; i < helpers_.size(); ++i) {
+    const SearchStatistics& h = helpers_.result(i).stats;
+    total.nodes += h.nodes;
+    total.moves += h.moves;
+    total.betaCuts += h.betaCuts;
+    total.alphaCuts += h.alphaCuts;
+    total.ttMove += h.ttMove;
+  }
+
+  // The move: the main worker's, unless a helper completed a deeper
+  // iteration; then the deepest one's (the best score among equally deep).
+  SearchResult best = result;
+  for (int i = 0; i < helpers_.size(); ++i) {
+    const SearchResult& r = helpers_.result(i);
+    if (r.best == NO_MOVE || r.depth <= result.depth) continue;
+    if (r.depth > best.depth || (r.depth == best.depth && r.score > best.score)) best = r;
+  }
+  best.stats = total;
+  best.aborted = result.aborted;
+  if (best.depth > result.depth && reporter != nullptr) {
+    // The front end has heard of the main worker's iterations only: it hears
+    // of the deeper one whose move is played as of an iteration of its own.
+    const SearchProgress progress = {best.depth, best.score, int(result.stats.seconds * 100),
+                                     total.nodes, best.best, &game.board,
+                                     &game.map,   game.side, game.lastMove,
+                                     game.ply,    &table_};
+    reporter->iteration_done(progress);
+  }
+  return best;
 }

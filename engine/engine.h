@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "book/book.h"
+#include "engine/helpers.h"
 #include "engine/report.h"
 #include "game/game.h"
 #include "search/limits.h"
@@ -17,6 +18,8 @@
 constexpr int DEFAULT_HASH_MB = 64;
 // The opening book is asked up to this game ply.
 constexpr int BOOK_LAST_PLY = 32;
+// The most threads a search may use.
+constexpr int MAX_THREADS = 256;
 
 class Engine {
 public:
@@ -37,6 +40,12 @@ public:
   // Opens the book file at `path` (nullptr or "": none).
   void open_book(const char* path);
 
+  // The number of threads that search (1..MAX_THREADS): the caller's own and
+  // threads - 1 helpers, each with its own worker, made now. With one
+  // thread the search is exactly the single-threaded search.
+  void set_threads(int threads);
+  int threads() const { return 1 + helpers_.size(); }
+
   // The engine's move in the game, which must be the game's position with
   // its side to move: the book's move up to BOOK_LAST_PLY when it is one of
   // the legal moves, else the search's. The game's key at its ply is
@@ -47,8 +56,14 @@ public:
   const Book& book() const { return book_; }
 
 private:
+  SearchResult search(Game& game, const SearchLimits& limits, EngineReporter* reporter);
+
   TranspositionTable table_;
   int hashMb_ = DEFAULT_HASH_MB;
   Book book_;
   std::unique_ptr<Worker> main_;
+  HelperPool helpers_;
+  // Every worker, the main one first, for the share of a parallel search.
+  std::vector<Worker*> workers_;
+  SearchShare share_;
 };

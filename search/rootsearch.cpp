@@ -24,10 +24,10 @@ void report(Worker& w, SearchReporter* reporter, ReportEntry entry, int iteratio
             Move m, int side, Move lastMove, int rootPly) {
   w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
   if (reporter == nullptr) return;
-  const SearchProgress progress = {iteration,  score, int(w.stats.seconds * 100),
-                                   w.stats.nodes, m,  &w.board,
-                                   &w.map,     side,  lastMove,
-                                   rootPly,    w.table};
+  const SearchProgress progress = {iteration, score,    int(w.stats.seconds * 100),
+                                   w.search_nodes(), m, &w.board,
+                                   &w.map,    side,     lastMove,
+                                   rootPly,   w.table};
   (reporter->*entry)(progress);
 }
 
@@ -45,6 +45,19 @@ void take_position(Worker& w, const Game& game) {
   memcpy(w.map, game.map, sizeof w.map);
   const int keys = game.ply < 0 ? 0 : game.ply < GAME_HISTORY_SIZE ? game.ply : GAME_HISTORY_SIZE;
   memcpy(w.history, game.history, sizeof(HashKey) * size_t(keys));
+}
+
+// Helpers search the same position beside the main worker; so that they do
+// not all search the same tree at the same time, each skips some iterations
+// (helper 1 the odd ones, helper 2 the even ones, the next ones two of every
+// four, ...): they run ahead of the main worker and fill the table with
+// deeper entries. The main worker skips none, and no one skips the last.
+int skips_iteration(int id, int depth) {
+  static const int SkipSize[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
+  static const int SkipPhase[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
+  if (id == 0) return 0;
+  const int k = (id - 1) % 20;
+  return ((depth + SkipPhase[k]) / SkipSize[k]) % 2 != 0;
 }
 
 } // namespace
@@ -112,6 +125,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
     // runs to its end.
     for (int i = 1;; ++i) {
       if (now_ms() >= w.clock.deadlineMs) break;
+      if (i < maxDepth && skips_iteration(w.id, i)) continue;
 
       // Step 8.2: the first move with the open window. A score that is not
       // above -SCORE_INFINITE leaves the next moves to find a real bound first.
@@ -167,14 +181,18 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
       doneBest = best;
       doneScore = bestscore;
       result.depth = i;
-      if (i >= maxDepth) break; // i + 1 > maxDepth, without overflow
+      if (i >= maxDepth) {
+        // i + 1 > maxDepth, without overflow. Among several workers the first
+        // one to complete the last iteration ends the search for everyone.
+        if (w.share != nullptr) w.share->stop.store(1, std::memory_order_relaxed);
+        break;
+      }
     }
   }
 
   // Step 9: the statistics and the move. After a hard stop these are the last
   // completed iteration's.
   w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
-  if (reporter != nullptr) reporter->search_finished(w.stats);
   result.best = doneBest;
   result.score = doneScore;
   result.aborted = w.aborted;

@@ -19,6 +19,8 @@ struct SearchResult {
 };
 
 // Searches the game's position with the worker, within the limits, telling
-// the reporter (nullptr: nobody) what happens. The game is not changed.
+// the reporter (nullptr: nobody) of its iterations. The game is not changed.
+// A worker beside others (Worker::share) searches until the main worker
+// stops it or it reaches the depth limit.
 SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
                         SearchReporter* reporter);

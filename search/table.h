@@ -82,6 +82,15 @@ public:
   void allocate(int memoryMb);
 
   uint32_t count() const { return count_; }
+
+  // A table shared by several searching threads replaces a position's own
+  // entry when it stores that position again. Without it, a slot taken by an
+  // entry of a deeper horizon is never given back: the helpers, which run
+  // ahead of the main thread, would fill the first two slots of every bucket
+  // and leave the main thread's own newest entries to the third, where they
+  // are soon overwritten, so that it searches more nodes with helpers than
+  // alone. With one thread the table keeps the original rule.
+  void set_shared(int shared) { shared_ = shared; }
   int shift() const { return shift_; }
 
   // Index of the first slot of key's bucket.
@@ -108,11 +117,18 @@ public:
 
   // A deeper horizon than the first slot's takes the first slot, else one
   // deeper than the second's takes the second; everything else lands in the
-  // third slot. The keys already in the bucket are not looked at.
+  // third slot. The keys already in the bucket are not looked at, except by
+  // a shared table (below).
   void store(HashKey key, Move move, int16_t score, uint8_t flag, int8_t horizon) {
     const uint32_t i = index(key);
     TTSlot* target;
-    if (horizon > horizon_of(slots_[i].data.load())) {
+    if (shared_ && holds(slots_[i], key)) {
+      target = &slots_[i];
+    } else if (shared_ && holds(slots_[i ^ 1], key)) {
+      target = &slots_[i ^ 1];
+    } else if (shared_ && holds(slots_[i ^ 2], key)) {
+      target = &slots_[i ^ 2];
+    } else if (horizon > horizon_of(slots_[i].data.load())) {
       target = &slots_[i];
     } else if (horizon > horizon_of(slots_[i ^ 1].data.load())) {
       target = &slots_[i ^ 1];
@@ -143,6 +159,9 @@ private:
     return {key, data & MOVE_ID_MASK, int16_t(uint16_t(data >> 30)), uint8_t(data >> 46),
             horizon_of(data)};
   }
+  static int holds(const TTSlot& slot, HashKey key) {
+    return (slot.check.load() ^ slot.data.load()) == key;
+  }
   static int read_if(const TTSlot& slot, HashKey key, TTEntry& out) {
     const uint64_t data = slot.data.load();
     if ((slot.check.load() ^ data) != key) return 0;
@@ -158,6 +177,7 @@ private:
   TTSlot* slots_ = fallback_;
   uint32_t count_ = MIN_COUNT;
   int shift_ = 62;
+  int shared_ = 0;
   // Last resort when even the smallest heap block cannot be had: the table
   // always works.
   TTSlot fallback_[MIN_COUNT];

@@ -9,9 +9,33 @@ void SearchClock::retime(int budgetMs, int hardMs) {
   stopAtMs = hardMs >= 0 ? now + hardMs : 0;
 }
 
+unsigned long SearchShare::visited_by_all(const Worker& self) const {
+  unsigned long total = self.visited;
+  for (int i = 0; i < count; ++i) {
+    if (workers[i] != &self) total += workers[i]->publishedVisited.load(std::memory_order_relaxed);
+  }
+  return total;
+}
+
+unsigned long SearchShare::nodes_by_all(const Worker& self) const {
+  unsigned long total = self.stats.nodes;
+  for (int i = 0; i < count; ++i) {
+    if (workers[i] != &self) total += workers[i]->publishedNodes.load(std::memory_order_relaxed);
+  }
+  return total;
+}
+
 int Worker::poll_limits() {
+  if (share != nullptr) {
+    publishedVisited.store(visited, std::memory_order_relaxed);
+    publishedNodes.store(stats.nodes, std::memory_order_relaxed);
+    if (share->stop.load(std::memory_order_relaxed)) aborted = 1;
+    if (id != 0) return aborted;
+  }
   if (clock.stopAtMs != 0 && now_ms() >= clock.stopAtMs) aborted = 1;
-  if (nodeLimit != 0 && visited >= nodeLimit) aborted = 1;
+  const unsigned long visitedNow = share == nullptr ? visited : share->visited_by_all(*this);
+  if (nodeLimit != 0 && visitedNow >= nodeLimit) aborted = 1;
   if (input != nullptr && input->look(clock) != 0) aborted = 1;
+  if (aborted && share != nullptr) share->stop.store(1, std::memory_order_relaxed);
   return aborted;
 }

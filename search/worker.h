@@ -5,6 +5,8 @@
 // used for search after search.
 #pragma once
 
+#include <atomic>
+
 #include "board/board.h"
 #include "eval/pawns.h"
 #include "game/game.h"
@@ -12,8 +14,24 @@
 #include "search/statistics.h"
 #include "search/table.h"
 
+struct Worker;
+
+// What the workers of one search share besides the table, when several search
+// the same position at once: the word that stops them all, and the workers
+// themselves, whose counts the main worker adds up.
+struct SearchShare {
+  std::atomic<int> stop{0};
+  Worker* const* workers = nullptr;
+  int count = 0;
+
+  // Nodes visited (counted or not) and nodes counted by all workers, as each
+  // last published them (the caller's own counts are exact).
+  unsigned long visited_by_all(const Worker& self) const;
+  unsigned long nodes_by_all(const Worker& self) const;
+};
+
 struct Worker {
-  explicit Worker(TranspositionTable& table) : table(&table) {}
+  explicit Worker(TranspositionTable& table, int id = 0) : table(&table), id(id) {}
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
 
@@ -38,6 +56,19 @@ struct Worker {
   TranspositionTable* table;
   PawnCache pawns{};
 
+  // Searching beside others: what they share (nullptr when searching alone),
+  // and this worker's number. Worker 0, the main worker, alone looks at the
+  // limits and the input and stops the others; each worker publishes its
+  // counts at every clock check.
+  SearchShare* share = nullptr;
+  const int id;
+  std::atomic<unsigned long> publishedVisited{0};
+  std::atomic<unsigned long> publishedNodes{0};
+
+  // The nodes counted so far by this search: this worker's, or with others
+  // beside it, all of theirs.
+  unsigned long search_nodes() const { return share == nullptr ? stats.nodes : share->nodes_by_all(*this); }
+
   // Records `key` at absolute ply `ply` when the ply lies inside the history.
   void record(int ply, HashKey key) {
     if (ply >= 0 && ply < GAME_HISTORY_SIZE) history[ply] = key;
@@ -51,6 +82,7 @@ struct Worker {
     return poll_limits();
   }
 
-  // Reads the clock, the node cap and the front end's input hook.
+  // Reads the clock, the node cap and the front end's input hook (the main
+  // worker), or the word of the main worker (the others).
   int poll_limits();
 };

@@ -16,14 +16,14 @@
 
 namespace {
 
-uint64_t rng_state = 0x9E3779B97F4A7C15ull;
+uint64_t rngState = 0x9E3779B97F4A7C15ull;
 
 uint64_t next_random() {
   // xorshift64*
-  rng_state ^= rng_state >> 12;
-  rng_state ^= rng_state << 25;
-  rng_state ^= rng_state >> 27;
-  return rng_state * 0x2545F4914F6CDD1Dull;
+  rngState ^= rngState >> 12;
+  rngState ^= rngState << 25;
+  rngState ^= rngState >> 27;
+  return rngState * 0x2545F4914F6CDD1Dull;
 }
 
 uint64_t sparse_random() { return next_random() & next_random() & next_random(); }
@@ -132,7 +132,7 @@ void print_shifts(const char* name, const int* v) {
 int main(int argc, char** argv) {
   unsigned long long seed = 0;
   if (argc > 1) seed = std::strtoull(argv[1], nullptr, 0);
-  if (seed) rng_state ^= seed * 0xD1B54A32D192ED03ull;
+  if (seed) rngState ^= seed * 0xD1B54A32D192ED03ull;
   uint64_t rook[64], bishop[64];
   int rookShift[64], bishopShift[64];
   for (int sq = 0; sq < 64; sq++) rook[sq] = find_magic(sq, RookDir, &rookShift[sq]);

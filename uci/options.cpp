@@ -74,7 +74,9 @@ void uci_options_reset(UciSession& s) {
   snprintf(o.bookFile, sizeof o.bookFile, "book.bin");
   o.moveOverheadMs = UCI_OVERHEAD_DEFAULT;
   o.debugLogFile[0] = '\0';
+  o.threads = UCI_THREADS_DEFAULT;
   if (s.engine.hash_mb() != o.hashMb) s.engine.set_hash(o.hashMb);
+  s.engine.set_threads(o.threads);
   uci_apply_book(s);
 }
 
@@ -90,6 +92,9 @@ void uci_print_options() {
            UCI_OVERHEAD_DEFAULT, UCI_OVERHEAD_MIN, UCI_OVERHEAD_MAX);
   uci_send(line);
   uci_send("option name Debug Log File type string default <empty>");
+  snprintf(line, sizeof line, "option name Threads type spin default %d min %d max %d",
+           UCI_THREADS_DEFAULT, UCI_THREADS_MIN, UCI_THREADS_MAX);
+  uci_send(line);
 }
 
 void uci_setoption(UciSession& s, const char* line) {
@@ -159,6 +164,14 @@ void uci_setoption(UciSession& s, const char* line) {
       return;
     }
     set_string(o.debugLogFile, sizeof o.debugLogFile, value);
+  } else if (strcasecmp(name, "Threads") == 0) {
+    int threads = 0;
+    if (!hasValue || !read_spin(value, UCI_THREADS_MIN, UCI_THREADS_MAX, &threads)) {
+      uci_info_string("Threads needs a whole number from 1 to 256; unchanged");
+      return;
+    }
+    o.threads = threads;
+    s.engine.set_threads(o.threads);
   } else {
     snprintf(notice, sizeof notice, "no such option: %.100s", name);
     uci_info_string(notice);

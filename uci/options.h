@@ -9,6 +9,7 @@ struct UciOptions {
   char bookFile[1024];
   int moveOverheadMs; // 0..5000, kept off every clock
   char debugLogFile[1024];
+  int threads; // 1..256, threads that search
 };
 
 constexpr int UCI_HASH_MIN = 1;
@@ -17,6 +18,9 @@ constexpr int UCI_HASH_DEFAULT = 64;
 constexpr int UCI_OVERHEAD_MIN = 0;
 constexpr int UCI_OVERHEAD_MAX = 5000;
 constexpr int UCI_OVERHEAD_DEFAULT = 50;
+constexpr int UCI_THREADS_MIN = 1;
+constexpr int UCI_THREADS_MAX = 256;
+constexpr int UCI_THREADS_DEFAULT = 1;
 
 // Puts every option to its default and applies it (table, book, log).
 void uci_options_reset(UciSession& s);
