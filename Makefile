@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-x64 test-x86 test-asan smoke-match install install-x86 package-test clean format format-check
+.PHONY: all build run test test-x64 test-x86 test-asan test-tsan smoke-match install install-x86 package-test clean format format-check
 
 all: build
 
@@ -13,6 +13,8 @@ build/x86/Makefile:
 	cmake -S . -B build/x86 -DCMAKE_BUILD_TYPE=Release -DORVAST_M32=ON -DORVAST_WERROR=ON $(CMAKE_FLAGS)
 build/asan/Makefile:
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DORVAST_SANITIZE=ON -DORVAST_WERROR=ON $(CMAKE_FLAGS)
+build/tsan/Makefile:
+	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DORVAST_TSAN=ON -DORVAST_WERROR=ON $(CMAKE_FLAGS)
 
 build: build/x64/Makefile build/x86/Makefile
 	cmake --build build/x64 -j $(JOBS)
@@ -32,9 +34,13 @@ test-x86: build/x86/Makefile
 test-asan: build/asan/Makefile
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure
+# ThreadSanitizer: the UCI engine and its tests, with four search threads.
+test-tsan: build/tsan/Makefile
+	cmake --build build/tsan -j $(JOBS) --target uci_tests
+	cd build/tsan && ctest --output-on-failure -R '^uci_tests$$'
 
 # Everything: both deliverables and the sanitizer build, all their tests.
-test: format-check test-x64 test-x86 test-asan fuzz-smoke smoke-match package-test
+test: format-check test-x64 test-x86 test-asan test-tsan fuzz-smoke smoke-match package-test
 
 # Real games under xboard (headless) against fairymax, one of them with
 # Debian's gnuchess book as book.bin, and two as a UCI engine under polyglot

@@ -29,6 +29,7 @@ TEST(UciHandshake, SilentUntilUciThenIdOptionsAndUciok) {
       "option name BookFile type string default book.bin",
       "option name Move Overhead type spin default 50 min 0 max 5000",
       "option name Debug Log File type string default <empty>",
+      "option name Threads type spin default 1 min 1 max 256",
       "uciok",
   };
   EXPECT_EQ(engine.lines(), expected);

@@ -55,7 +55,7 @@ TEST(UciPosition, MovesOfEveryKindGiveTheSamePositionAsItsFen) {
       {"position fen 8/P6k/8/8/8/8/1p4K1/R7 w - - 0 1 moves a7a8q b2a1q",
        "Q7/7k/8/8/8/8/6K1/q7 w - - 0 2"},
   };
-  Started s;
+  Started s(ORVAST_UCI_BIN, 1); // the same search both ways: one thread
   s.engine.send("setoption name OwnBook value false");
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.position);
@@ -82,7 +82,7 @@ TEST(UciPosition, KeepsWhatWasSetUpToTheFirstFault) {
       "position startpos moves e2e4 e7e5 zz",
       "position startpos moves e2e4 e7e5 d2d3q", // a promotion that is none
   };
-  Started s;
+  Started s(ORVAST_UCI_BIN, 1); // node counts compared: one thread
   EngineProcess& e = s.engine;
   e.send("setoption name OwnBook value false");
   const auto expected = iterations(search_from(e, "position startpos moves e2e4 e7e5"));
@@ -132,7 +132,7 @@ TEST(UciPosition, RefusesCastlingTheRulesForbid) {
       "r3k2r/8/8/8/8/8/8/4K3 b q - 0 1",    // e8g8 without the right
       "r3k1nr/8/8/8/8/8/8/4K3 b kq - 0 1",  // e8g8 over a knight
   };
-  Started s;
+  Started s(ORVAST_UCI_BIN, 1); // the same search both ways: one thread
   s.engine.send("setoption name OwnBook value false");
   for (const char* fen : Fens) {
     SCOPED_TRACE(fen);

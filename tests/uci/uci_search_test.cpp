@@ -30,6 +30,9 @@ struct Searching : public testing::Test {
 };
 
 TEST_F(Searching, DepthEndsAfterThatIteration) {
+  // One thread: with helpers, one that completes the last iteration first
+  // ends the search, and iterations of the main thread may be missing.
+  e.send("setoption name Threads value 1");
   auto lines = e.search("go depth 5");
   auto it = iterations(lines);
   ASSERT_EQ(it.size(), 5u);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -202,13 +203,24 @@ inline std::vector<std::string> iterations(const std::vector<std::string>& lines
 
 namespace uci_test {
 
-// The engine started in a fresh working directory, with "uci" answered.
+// The number of search threads the tests give the engine: ORVAST_TEST_THREADS
+// (the ThreadSanitizer tree sets 4), else 1.
+inline int test_threads() {
+  const char* t = getenv("ORVAST_TEST_THREADS");
+  return t != nullptr && atoi(t) > 0 ? atoi(t) : 1;
+}
+
+// The engine started in a fresh working directory, with "uci" answered and
+// the Threads option set (when not 1). Tests that pin node counts ask for
+// one thread.
 struct Started {
   e2e::TempDir dir;
   EngineProcess engine;
-  explicit Started(const char* binary = ORVAST_UCI_BIN) : engine(dir.path, binary) {
+  explicit Started(const char* binary = ORVAST_UCI_BIN, int threads = test_threads())
+      : engine(dir.path, binary) {
     engine.send("uci");
     engine.wait_for_prefix("uciok", 30000);
+    if (threads != 1) engine.send("setoption name Threads value " + std::to_string(threads));
   }
 };
 

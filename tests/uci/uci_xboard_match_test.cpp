@@ -77,7 +77,7 @@ TEST(UciLikeXboard, TheSixTestPositions) {
       "r1b2rk1/2q1b1pp/p2ppn2/1p6/3QP3/1BN1B3/PPP3PP/R4RK1 w - - 0 1",
       "2r3k1/pppR1pp1/4p3/4P1P1/5P2/1P4K1/P1P5/8 w - - 0 1",
   };
-  Started s;
+  Started s(ORVAST_UCI_BIN, 1); // the same search: one thread
   for (const char* fen : Fens) {
     SCOPED_TRACE(fen);
     std::string xboard_move, uci_move;
@@ -100,7 +100,7 @@ TEST(UciLikeXboard, GamesWithRepetitions) {
       {"b1c3", "b8c6", "c3b1", "c6b8", "b1c3", "b8c6", "c3b1", "c6b8"},
       {"e2e4", "e7e5", "g1f3", "b8c6", "f3g1", "c6b8", "g1f3", "b8c6", "f3g1", "c6b8"},
   };
-  Started s;
+  Started s(ORVAST_UCI_BIN, 1); // the same search: one thread
   std::vector<std::vector<std::string>> found;
   for (const auto& game : Games) {
     std::string moves;
@@ -122,7 +122,7 @@ TEST(UciLikeXboard, GamesWithRepetitions) {
   EXPECT_NE(found[0], found[1]);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kFullBench = false; // six searches to depth 9 take too long here
 #else
 constexpr bool kFullBench = true;
