@@ -131,6 +131,8 @@ def fmt(x, digits=1, sign=True):
         return "n/a"
     if math.isinf(x):
         return "inf" if x > 0 else "-inf"
+    if round(x, digits) == 0:
+        x = 0.0  # no "-0.0"
     return ("%+.*f" if sign else "%.*f") % (digits, x)
 
 
@@ -157,6 +159,6 @@ def report_lines(wins, draws, losses, penta, sprt=None):
 
 def sprt_line(penta, elo0, elo1, alpha, beta):
     value, lower, upper, verdict = sprt_status(penta, elo0, elo1, alpha, beta)
-    return "LLR: %.2f (%.2f, %.2f) [%.2f, %.2f]%s" % (
-        value, lower, upper, elo0, elo1,
+    return "LLR: %s (%.2f, %.2f) [%.2f, %.2f]%s" % (
+        fmt(value, 2, sign=False), lower, upper, elo0, elo1,
         {"H1": ": H1 accepted", "H0": ": H0 accepted"}.get(verdict, ""))
