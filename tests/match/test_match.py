@@ -9,11 +9,13 @@ import importlib.machinery
 import importlib.util
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -60,6 +62,11 @@ class TimeControl(unittest.TestCase):
 class Options(unittest.TestCase):
     def test_bad_options_are_refused_before_the_match(self):
         engine = ["--engine", "/usr/games/fairymax"]
+        tmp = tempfile.mkdtemp(prefix="match-test-")
+        self.addCleanup(shutil.rmtree, tmp)
+        bad_openings = os.path.join(tmp, "bad.epd")
+        with open(bad_openings, "w") as f:
+            f.write("# side to move x\nrnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq -\n")
         cases = [
             (["--pause", "-1"], "pause"),
             (["--pause", "10001"], "pause"),
@@ -69,6 +76,15 @@ class Options(unittest.TestCase):
             (engine + ["--uci", "--engine-option", "Hash"], "NAME=VALUE"),
             (engine + ["--uci", "--engine-option", "=16"], "NAME=VALUE"),
             (engine + ["--uci", "--polyglot", "/nonexistent/polyglot"], "polyglot not found"),
+            (engine + ["--peer-option", "Threads=1"], "--peer-uci"),
+            (engine + ["--peer", "fairymax", "--peer-uci", "/usr/games/fairymax"], "not both"),
+            (engine + ["--peer-uci", "/usr/games/fairymax", "--peer-option", "Threads"],
+             "NAME=VALUE"),
+            (engine + ["--concurrency", "0"], "--concurrency"),
+            (engine + ["--sprt", "0", "5", "0.05", "0.95"], "alpha and beta"),
+            (engine + ["--sprt", "5", "5", "0.05", "0.05"], "elo0 must be below elo1"),
+            (engine + ["--openings", "/nonexistent/openings.epd"], "cannot read openings"),
+            (engine + ["--openings", bad_openings], "line 2: side to move 'x'"),
         ]
         for args, message in cases:
             with self.subTest(args):
@@ -125,6 +141,259 @@ class Termination(unittest.TestCase):
         for r, quit_sent, fault in cases:
             with self.subTest(r=r, quit_sent=quit_sent):
                 self.assertEqual(match.judge_exit(r, quit_sent), fault)
+
+
+stats = match.match_stats
+
+
+class Statistics(unittest.TestCase):
+    # Worked by hand (E(s) = -400 log10(1/s - 1), z = 1.95996):
+    #  W 6, D 2, L 2, by games: s = 7/10 = 0.7, E = 147.19. Variance per game
+    #   0.6*0.3^2 + 0.2*0.2^2 + 0.2*0.7^2 = 0.16, standard error sqrt(0.016) =
+    #   0.126491; s -/+ z*se = 0.452082 .. 0.947918, E = -33.40 .. +504.03,
+    #   margin (504.03 + 33.40)/2 = 268.72. nElo = 0.2/0.4 * 347.436 = 173.72,
+    #   its margin z*se/0.4 * 347.436 = 215.34.
+    #  Pairs [1, 2, 4, 2, 1] (LL .. WW; 20 games, W 4, D 12, L 4): pair scores
+    #   0, .25, .5, .75, 1 at .1, .2, .4, .2, .1: s = 0.5, variance
+    #   2*(.1*.25 + .2*.0625) = 0.075, se = sqrt(0.0075) = 0.086603,
+    #   0.5 + z*se = 0.669741, E = 122.82 = the margin (symmetric).
+    #  Pairs [0, 1, 3, 4, 2] (W 10, D 7, L 3): s = (.25 + 1.5 + 3 + 2)/10 =
+    #   0.675, E = 126.97; variance (.425^2 + 3*.175^2 + 4*.075^2 + 2*.325^2)/10
+    #   = 0.050625, se = 0.0711512, bounds 0.535546 .. 0.814454, E = 24.74 ..
+    #   256.97, margin 116.11; nElo = 0.175/sqrt(2*0.050625) * 347.436 = 191.08.
+    def test_elo_and_interval(self):
+        cases = [
+            ((6, 2, 2), None, "trinomial", 147.19, 268.72, -33.40, 504.03, 173.72, 215.34),
+            ((4, 12, 4), [1, 2, 4, 2, 1], "pentanomial", 0.0, 122.82, -122.82, 122.82, 0.0,
+             None),
+            ((10, 7, 3), [0, 1, 3, 4, 2], "pentanomial", 126.97, 116.11, 24.74, 256.97,
+             191.08, None),
+            # An unpaired game makes it a count of games again.
+            ((6, 2, 2), [1, 1, 2, 0, 0], "trinomial", 147.19, 268.72, -33.40, 504.03, 173.72,
+             None),
+        ]
+        for wdl, penta, model, elo, margin, low, high, nelo, nelo_margin in cases:
+            with self.subTest(wdl=wdl, penta=penta):
+                est = stats.estimate(*wdl, penta)
+                self.assertEqual(est["model"], model)
+                self.assertAlmostEqual(est["elo"], elo, delta=0.01)
+                self.assertAlmostEqual(est["elo_margin"], margin, delta=0.01)
+                self.assertAlmostEqual(est["elo_low"], low, delta=0.01)
+                self.assertAlmostEqual(est["elo_high"], high, delta=0.01)
+                self.assertAlmostEqual(est["nelo"], nelo, delta=0.01)
+                if nelo_margin is not None:
+                    self.assertAlmostEqual(est["nelo_margin"], nelo_margin, delta=0.01)
+        # Without spread there is no interval; a clean sweep is infinitely strong.
+        draws = stats.estimate(0, 10, 0, [0, 0, 5, 0, 0])
+        self.assertEqual((draws["elo"], draws["elo_margin"], draws["nelo"]), (0.0, None, None))
+        self.assertEqual(stats.estimate(2, 0, 0, [0, 0, 0, 0, 1])["elo"], float("inf"))
+        self.assertIsNone(stats.estimate(0, 0, 0, [0] * 5))
+        self.assertEqual(stats.report_lines(6, 2, 2, [1, 1, 2, 0, 0])[0],
+                         "Elo: +147.2 +/- 268.7 (95 %, trinomial over 10 games; "
+                         "interval -33.4 .. +504.0), nElo: +173.7 +/- 215.3")
+
+    def test_pentanomial_counts(self):
+        # Pairs WW, WD, WL, DD, LD, LL; a pair with an unfinished game and an
+        # odd last game are not counted.
+        scores = [1, 1, 1, 0.5, 1, 0, 0.5, 0.5, 0.5, 0, 0, 0, None, 1, 1]
+        self.assertEqual(stats.pentanomial(scores), [1, 1, 2, 1, 1])
+        self.assertEqual(stats.wdl(scores), (6, 4, 4))
+        # The engine's score is taken from its side, whatever its colour.
+        games = []
+        for number, (white, result) in enumerate([("engine", "1-0"), ("peer", "1-0"),
+                                                  ("engine", "1/2-1/2"), ("peer", "0-1")], 1):
+            g = match.Game(number)
+            g.white, g.black = white, "peer" if white == "engine" else "engine"
+            g.result = result
+            games.append(g)
+        match.judge_games(games)
+        self.assertEqual(match.game_scores(games), [1.0, 0.0, 0.5, 1.0])
+
+    def test_sprt(self):
+        # Bounds ln(beta/(1-alpha)) and ln((1-beta)/alpha).
+        self.assertAlmostEqual(stats.sprt_bounds(0.05, 0.05)[0], -2.944439, places=5)
+        self.assertAlmostEqual(stats.sprt_bounds(0.05, 0.05)[1], 2.944439, places=5)
+        self.assertAlmostEqual(stats.sprt_bounds(0.05, 0.1)[0], -2.251292, places=5)
+        self.assertAlmostEqual(stats.sprt_bounds(0.05, 0.1)[1], 2.890372, places=5)
+        # LLR = N/2 ln(v0/v1), v_i = v + (s - s_i)^2 (the squared distances of
+        # the pair scores from s_i), s_i = 0.5 + nelo_i * sqrt(2v) / 347.436.
+        #  [0, 20, 60, 80, 40] (scores as [0, 1, 3, 4, 2] above: s = 0.675,
+        #   v = 0.050625, sqrt(2v) = 0.318198), [0, 10]: s0 = 0.5, s1 = 0.509158,
+        #   v0 = 0.08125, v1 = 0.078128, LLR = 100 * ln(1.039962) = 3.918: H1.
+        #  The first tenth of it: 0.392, between the bounds.
+        #  [400, 800, 1600, 800, 400]: s = 0.5, v = 0.075, sqrt(2v) = 0.387298,
+        #   [0, 10]: s1 = 0.511147, v1 = 0.075124, LLR = 2000 * ln(0.075 /
+        #   0.075124) = -3.311: H0.
+        #  [80, 160, 120, 40, 0] (s = 0.325, v = 0.050625), [0, 5]: s1 =
+        #   0.504579, v0 = 0.08125, v1 = 0.082874, LLR = 200 * ln(0.98040) =
+        #   -3.957: H0.
+        cases = [
+            ([0, 20, 60, 80, 40], (0, 10), 3.918, "H1"),
+            ([0, 2, 6, 8, 4], (0, 10), 0.392, None),
+            ([400, 800, 1600, 800, 400], (0, 10), -3.311, "H0"),
+            ([80, 160, 120, 40, 0], (0, 5), -3.957, "H0"),
+            ([0, 0, 7, 0, 0], (0, 5), 0.0, None),
+        ]
+        for penta, (elo0, elo1), llr, verdict in cases:
+            with self.subTest(penta=penta):
+                value, lower, upper, got = stats.sprt_status(penta, elo0, elo1, 0.05, 0.05)
+                self.assertAlmostEqual(value, llr, delta=0.002)
+                self.assertEqual(got, verdict)
+        self.assertEqual(stats.sprt_line([0, 20, 60, 80, 40], 0, 10, 0.05, 0.05),
+                         "LLR: 3.92 (-2.94, 2.94) [0.00, 10.00]: H1 accepted")
+
+
+EPD = """# two positions and a comment
+rnbqkb1r/pppp1ppp/5n2/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - hmvc 2; fmvn 3; id "Petrov; 2...Nf6";
+
+r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3
+rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR b KQkq -
+rnbqkbnr/pppp1ppp/8/4p3/3P4/8/PPP2PPP/RNBQKBNR b KQkq d3 c0 "d4 e5"; bm exd4;
+"""
+
+OPENINGS_PGN = """[Event "one"]
+[Opening "Ruy Lopez"]
+
+1. e4 e5 {the main line} 2. Nf3 (2. f4 exf4 3. Nf3) Nc6 $1 3. Bb5 *
+
+[Event "two"]
+[SetUp "1"]
+[FEN "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"]
+
+2... Nc6 3. Bc4 Bc5 1/2-1/2
+1. d4 d5 2. c4 *
+"""
+
+
+class Openings(unittest.TestCase):
+    def test_epd_and_fen_lines(self):
+        openings, errors = match.parse_position_lines(EPD)
+        self.assertEqual(errors, [])
+        self.assertEqual([(o["fen"], o["label"]) for o in openings], [
+            ("rnbqkb1r/pppp1ppp/5n2/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+             "Petrov; 2...Nf6"),
+            ("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", "line 4"),
+            ("rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", "line 5"),
+            ("rnbqkbnr/pppp1ppp/8/4p3/3P4/8/PPP2PPP/RNBQKBNR b KQkq d3 0 1", "d4 e5")])
+
+    def test_bad_positions(self):
+        start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"
+        cases = [
+            ("rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "7 ranks, not 8"),
+            ("rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "unknown letters"),
+            ("rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "rank 7 is not 8 squares"),
+            ("rnbqqbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "not one king a side"),
+            ("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNp w KQkq -", "first or last rank"),
+            (start + " w KQkx -", "castling rights"),
+            (start + " w KQkq e3", "en-passant square"),
+            (start + " w KQkq - 0 0", "move counters"),
+            (start + " w KQkq - bm e4", "unreadable EPD operations"),
+            (start + " w", "not a FEN or EPD position"),
+        ]
+        for line, message in cases:
+            with self.subTest(line):
+                openings, errors = match.parse_position_lines("\n" + line + "\n")
+                self.assertEqual(openings, [])
+                self.assertEqual(len(errors), 1)
+                self.assertTrue(errors[0].startswith("line 2: "), errors)
+                self.assertIn(message, errors[0])
+
+    def test_pgn_games(self):
+        openings, errors = match.parse_pgn_openings(OPENINGS_PGN)
+        self.assertEqual(errors, [])
+        self.assertEqual([o["moves"] for o in openings],
+                         [["e4", "e5", "Nf3", "Nc6", "Bb5"], ["Nc6", "Bc4", "Bc5"],
+                          ["d4", "d5", "c4"]])
+        self.assertEqual([o["label"] for o in openings], ["Ruy Lopez", "Nc6 Bc4 Bc5", "d4 d5 c4"])
+        # What xboard is given: plain games, numbered from the FEN's move.
+        self.assertEqual(match.pgn_opening_text(openings[1], 2),
+                         '[Event "Opening 2"]\n[SetUp "1"]\n[FEN "%s"]\n[Result "*"]\n\n'
+                         '2... Nc6 3. Bc4 Bc5 *\n\n' % openings[1]["fen"])
+        self.assertIn("\n1. e4 e5 2. Nf3 Nc6 3. Bb5 *\n", match.pgn_opening_text(openings[0], 1))
+        _, errors = match.parse_pgn_openings("1. e4 e5 2. Nf3 Nc9 *\n")
+        self.assertEqual(errors, ["game 1: 'Nc9' is not a move"])
+
+    def test_files(self):
+        # The kind of file is told from its name or first line; the project's
+        # own file reads without error, every position once.
+        kind, openings, err = match.read_openings(os.path.join(REPO, "tools", "openings.epd"))
+        self.assertEqual((kind, err), ("fen", None))
+        self.assertGreaterEqual(len(openings), 40)
+        self.assertEqual(len({o["fen"] for o in openings}), len(openings))
+        tmp = tempfile.mkdtemp(prefix="match-test-")
+        self.addCleanup(shutil.rmtree, tmp)
+        for name, text, kind, count in [("a.txt", OPENINGS_PGN, "pgn", 3),
+                                        ("b.pgn", "1. e4 *\n", "pgn", 1),
+                                        ("c.epd", EPD, "fen", 4)]:
+            path = os.path.join(tmp, name)
+            with open(path, "w") as f:
+                f.write(text)
+            got_kind, openings, err = match.read_openings(path)
+            self.assertEqual((got_kind, len(openings), err), (kind, count, None))
+            written = match.write_openings(kind, openings, tmp)
+            # xboard's index N is the N-th opening of the file written.
+            if kind == "fen":
+                with open(written) as f:
+                    self.assertEqual(f.read().splitlines(), [o["fen"] for o in openings])
+            else:
+                self.assertEqual(len(match.read_pgn(written)), count)
+
+
+class Scheduling(unittest.TestCase):
+    """Pairs played side by side join the match in game order, whatever order
+    they end in; once the match is decided the pairs still playing stop."""
+
+    def run_pairs(self, games, concurrency, decide_after=None):
+        cfg = type("Cfg", (), {})()
+        cfg.games, cfg.concurrency, cfg.openings = games, concurrency, [{"label": "a"}] * 3
+        cfg.out = "/nonexistent"
+        in_use, seen, merged, lock = set(), [], [], threading.Lock()
+
+        def fake_unit(cfg_, unit, display, log, cancel):
+            with lock:
+                self.assertNotIn(display, in_use)
+                in_use.add(display)
+                seen.append(unit["index"])
+            try:
+                # Pair k ends after (3 - k % 3) tenths of a second: later pairs first.
+                deadline = time.time() + 0.1 * (3 - unit["index"] % 3)
+                while time.time() < deadline:
+                    if cancel.is_set():
+                        raise match.Cancelled()
+                    time.sleep(0.01)
+                result = []
+                for n in range(unit["first"], unit["first"] + unit["count"]):
+                    g = match.Game(n)
+                    g.opening = unit["opening"]
+                    result.append(g)
+                return result, [("peer", "fault in pair %d" % unit["index"])]
+            finally:
+                with lock:
+                    in_use.discard(display)
+
+        def on_merged(unit_games, faults):
+            merged.append(([g.number for g in unit_games], unit_games[0].opening, faults))
+            return decide_after is not None and len(merged) == decide_after
+
+        original = match.play_unit
+        match.play_unit = fake_unit
+        try:
+            dropped = match.play_pairs(cfg, [":1", ":2", ":3"][:concurrency], None, on_merged)
+        finally:
+            match.play_unit = original
+        return merged, dropped, seen
+
+    def test_order_and_stop(self):
+        merged, dropped, seen = self.run_pairs(7, 3)
+        self.assertEqual([m[0] for m in merged], [[1, 2], [3, 4], [5, 6], [7]])
+        self.assertEqual([m[1] for m in merged], [0, 1, 2, 0])  # openings in turn
+        self.assertEqual(merged[1][2], [("peer", "fault in pair 1")])
+        self.assertEqual(dropped, 0)
+        # Decided at the second pair: pairs 3 and 4, begun by then, are not counted.
+        merged, dropped, seen = self.run_pairs(20, 3, decide_after=2)
+        self.assertEqual([m[0] for m in merged], [[1, 2], [3, 4]])
+        self.assertEqual(dropped, len(seen) * 2 - 4)
+        self.assertLessEqual(len(seen), 5)
 
 
 PGN = """[Event "Computer Chess Game"]
@@ -196,6 +465,31 @@ class Wrapper(unittest.TestCase):
         self.assertEqual([r["sig"] for r in records if r["ev"] == "signal"], ["SIGINT"] * 3)
         self.assertEqual(records[-1]["ev"], "exit")
         self.assertEqual(records[-1]["code"], 0)
+
+
+    def test_held_back_commands(self):
+        # In front of polyglot the wrapper keeps the commands given with
+        # --drop from the engine and passes every other line on, in order.
+        with tempfile.TemporaryDirectory() as tmp:
+            status = os.path.join(tmp, "status")
+            engine = "import sys\nfor line in sys.stdin: print('got ' + line.strip(), flush=True)\n"
+            proc = subprocess.run(
+                [sys.executable, TOOL, "--wrap", status, os.path.join(tmp, "err"),
+                 "--drop", "memory", "--drop", "cores", "--", sys.executable, "-c", engine],
+                input="protover 2\nmemory 68\ncores 1\ncoresx 2\nnew\n", capture_output=True,
+                text=True, timeout=30)
+            with open(status) as f:
+                records = [json.loads(line) for line in f]
+        self.assertEqual(proc.stdout.splitlines(), ["got protover 2", "got coresx 2", "got new"])
+        self.assertEqual([r["line"] for r in records if r["ev"] == "dropped"],
+                         ["memory 68", "cores 1"])
+        self.assertEqual(records[-1]["code"], 0)
+        # Which commands are held back follows from the options given.
+        self.assertEqual(match.held_back_commands([("Threads", "4"), ("OwnBook", "false")]),
+                         ["cores"])
+        self.assertEqual(match.held_back_commands([("hash", "16"), ("THREADS", "2")]),
+                         ["cores", "memory"])
+        self.assertEqual(match.held_back_commands([]), [])
 
 
 class Pgn(unittest.TestCase):
@@ -448,6 +742,8 @@ class RealMatches(unittest.TestCase):
                 self.assertIn("%s (" % category, rows[0])
                 self.assertRegex(rows[0], detail)
                 self.assertIn("FAIL: game 1: ", proc.stdout)
+                self.assertRegex(proc.stdout, r"\nFaults: Fairy-Max 5.0b: (\d+ [a-z/ ]+, )*"
+                                 r"\d+ %s(, |\n)" % category)
                 # Game 2 is still played, by a fresh engine after a crash or hang.
                 self.assertRegex(rows[1], r"^2 +Phalanx XXV +Fairy-Max 5.0b ")
 
@@ -534,14 +830,115 @@ class RealMatches(unittest.TestCase):
                     self.assertRegex(rows[1], r"^2 +Phalanx XXV +Faulty UCI .*" + detail)
 
     def test_crash_of_the_peer_is_reported_but_does_not_fail(self):
-        out = tempfile.mkdtemp(prefix="match-test-")
-        self.addCleanup(shutil.rmtree, out, True)
+        # An xboard peer, and a UCI peer under its own polyglot, whose own
+        # crash is what the row reports.
+        cases = [
+            (["--peer", "%s crash 1 /usr/games/fairymax" % FAULTY],
+             r"\n1 +Phalanx XXV +Fairy-Max 5.0b +1-0 +W .*crash/disconnect"),
+            (["--peer-uci", "%s crash 1 /usr/games/fairymax" % FAULTY_UCI],
+             r"\n1 +Phalanx XXV +Faulty UCI +1-0 +W .*crash/disconnect "
+             r"\(Faulty UCI: UCI engine killed by SIGSEGV"),
+        ]
+
+        def run(peer):
+            out = tempfile.mkdtemp(prefix="match-test-")
+            self.addCleanup(shutil.rmtree, out, True)
+            return subprocess.run(
+                [sys.executable, TOOL, "-q", "--engine", "phalanx", "--out", out, "--games", "1",
+                 "--tc", "0:10+0"] + peer, capture_output=True, text=True, timeout=240)
+
+        with concurrent.futures.ThreadPoolExecutor(len(cases)) as pool:
+            procs = list(pool.map(lambda case: run(case[0]), cases))
+        for (peer, row), proc in zip(cases, procs):
+            with self.subTest(peer[0]):
+                self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
+                self.assertRegex(proc.stdout, row)
+                self.assertNotIn("FAIL", proc.stdout)
+
+
+ORVAST_UCI = os.path.join(REPO, "build", "x64", "orvast-uci")
+# Two openings; in the second Black is to move.
+TWO_OPENINGS = """rnbqkb1r/pppp1ppp/5n2/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - hmvc 2; fmvn 3;
+rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - hmvc 1; fmvn 2;
+"""
+
+
+@unittest.skipUnless(xboard_available() and os.access(ORVAST_UCI, os.X_OK)
+                     and shutil.which("polyglot", path="/usr/games:" + os.environ.get("PATH", "")),
+                     "needs xboard, Xvfb, polyglot and build/x64/orvast-uci")
+class PairsSideBySide(unittest.TestCase):
+    def test_uci_against_uci_from_openings(self):
+        # Four games of orvast-uci against itself, two pairs at once, each pair
+        # from its opening with colours swapped; the Hash options of the two
+        # sides are what each engine uses (xboard's own "memory" held back).
+        tmp = tempfile.mkdtemp(prefix="match-test-")
+        openings = os.path.join(tmp, "two.epd")
+        with open(openings, "w") as f:
+            f.write(TWO_OPENINGS)
+        out = os.path.join(tmp, "out")
         proc = subprocess.run(
-            [sys.executable, TOOL, "-q", "--engine", "phalanx", "--out", out, "--games", "1",
-             "--tc", "0:10+0", "--peer", "%s crash 1 /usr/games/fairymax" % FAULTY],
+            [sys.executable, TOOL, "-q", "--uci", "--engine", ORVAST_UCI, "--engine-option",
+             "Hash=16", "--peer-uci", ORVAST_UCI, "--peer-option", "Hash=8", "--openings",
+             openings, "--games", "4", "--concurrency", "2", "--tc", "0:01+0.05", "--pause", "0",
+             "--sprt", "0", "10", "0.05", "0.05", "--out", out],
             capture_output=True, text=True, timeout=240)
+        keep = True
+        try:
+            self.check_pairs(proc, out)
+            keep = False
+        finally:
+            if keep:
+                print("\nkept for inspection: %s" % tmp, file=sys.stderr)
+            else:
+                shutil.rmtree(tmp, True)
+
+    def check_pairs(self, proc, out):
         self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
-        self.assertRegex(proc.stdout, r"\n1 +Phalanx XXV +Fairy-Max 5.0b +1-0 +W .*crash/disconnect")
+        a, b = "Orvast [^ ]+ \\(Hash=16\\)", "Orvast [^ ]+ \\(Hash=8\\)"
+        rows = [line for line in proc.stdout.splitlines() if re.match(r"[1-4] ", line)]
+        self.assertEqual(len(rows), 4, proc.stdout)
+        for row, (white, black, opening) in zip(rows, [(a, b, 1), (b, a, 1), (a, b, 2),
+                                                       (b, a, 2)]):
+            self.assertRegex(row, r"^\d +%s +%s +(1-0|0-1|1/2-1/2) +[WDL] +\d+ +[\d.]+ +0 +%d  "
+                             % (white, black, opening))
+        self.assertRegex(proc.stdout, r"\nPtnml\(0-2\): \[\d, \d, \d, \d, \d\]")
+        penta = re.search(r"\nPtnml\(0-2\): \[([\d, ]+)\]", proc.stdout).group(1)
+        self.assertEqual(sum(int(c) for c in penta.split(",")), 2)
+        self.assertRegex(proc.stdout, r"\nLLR: -?\d+\.\d\d \(-2\.94, 2\.94\) \[0\.00, 10\.00\]\n")
+        self.assertIn("\nSPRT: no decision after 4 games\n", proc.stdout)
+        self.assertIn("\nFaults: none\n", proc.stdout)
+        # The merged PGN: games in order, each pair from its FEN (xboard keeps
+        # all but the move number).
+        fens = [line.split(" hmvc")[0] for line in TWO_OPENINGS.splitlines()]
+        halfmoves = ["2", "1"]
+        pgn = match.read_pgn(os.path.join(out, "games.pgn"))
+        self.assertEqual([p["headers"]["Round"] for p in pgn], ["1", "2", "3", "4"])
+        for i, p in enumerate(pgn):
+            fen = p["headers"]["FEN"].split()
+            self.assertEqual((" ".join(fen[:4]), fen[4]), (fens[i // 2], halfmoves[i // 2]))
+        self.assertRegex(pgn[1]["headers"]["White"], b)
+        spans = []
+        for pair, fen in ((1, fens[0]), (2, fens[1])):
+            folder = os.path.join(out, "pair-%03d" % pair)
+            with open(os.path.join(folder, "xboard-debug.log")) as f:
+                log = f.read()
+            for role in ("first ", "second"):
+                self.assertEqual(log.count(">%s: setboard %s " % (role, fen)), 2)
+            for name, hash_mb in (("polyglot.log", 16), ("polyglot-peer.log", 8)):
+                with open(os.path.join(folder, name)) as f:
+                    text = f.read()
+                self.assertIn("Adapter->Engine: position fen %s " % fen, text)
+                self.assertIn("Adapter->Engine: setoption name Hash value %d\n" % hash_mb, text)
+                self.assertNotIn("setting the amount of memory", text)
+            with open(os.path.join(folder, "xboard-command.txt")) as f:
+                display = f.read().split()[0]
+            times = [r["t"] for r in match.read_status(os.path.join(folder, "peer-status.jsonl"))
+                     if r["ev"] in ("start", "exit")]
+            spans.append((display, min(times), max(times)))
+        # Two displays, and the two pairs were played at the same time.
+        self.assertNotEqual(spans[0][0], spans[1][0])
+        self.assertLess(spans[1][1], spans[0][2])
+        self.assertLess(spans[0][1], spans[1][2])
 
 
 if __name__ == "__main__":
