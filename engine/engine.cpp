@@ -49,11 +49,12 @@ SearchResult Engine::think(Game& game, const SearchLimits& limits, EngineReporte
 
   // Step 2: no legal move, nothing to play or report.
   Move list[MAX_MOVES];
-  const int n = genmoves(game.board, game.map, list, game.side, game.lastMove);
-  if (n == 0) return SearchResult{};
+  const int generated = genmoves(game.board, game.map, list, game.side, game.lastMove);
+  if (generated == 0) return SearchResult{};
+  const int n = restrict_root_moves(list, generated, limits);
 
-  // Step 3: early in the game a book move among the legal moves is played at
-  // once.
+  // Step 3: early in the game a book move among the legal moves (those the
+  // front end asks for) is played at once.
   if (game.ply <= BOOK_LAST_PLY) {
     const BookProbe probe = book_.probe(game.board, game.map, game.side, game.lastMove);
     if (reporter != nullptr) {
@@ -84,6 +85,7 @@ SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReport
   // Several threads: the helpers search beside the main worker, which alone
   // reports and watches the limits; when it is done, it stops them all.
   share_.stop.store(0, std::memory_order_relaxed);
+  share_.helpersEnd = limits.multiPv <= 1;
   share_.workers = workers_.data();
   share_.count = int(workers_.size());
   for (Worker* w : workers_) {
@@ -91,7 +93,7 @@ SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReport
     w->publishedNodes.store(0, std::memory_order_relaxed);
   }
   main_->share = &share_;
-  helpers_.start(game, limits.maxDepth, share_);
+  helpers_.start(game, limits, share_);
   SearchResult result = rootsearch(*main_, game, limits, reporter);
   share_.stop.store(1, std::memory_order_relaxed);
   helpers_.wait();
@@ -109,8 +111,9 @@ SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReport
 
   // The move: the main worker's, unless a helper completed a deeper
   // iteration; then the deepest one's (the best score among equally deep).
+  // Of several lines, the main worker's alone.
   SearchResult best = result;
-  for (int i = 0; i < helpers_.size(); ++i) {
+  for (int i = 0; i < helpers_.size() && limits.multiPv <= 1; ++i) {
     const SearchResult& r = helpers_.result(i);
     if (r.best == NO_MOVE || r.depth <= result.depth) continue;
     if (r.depth > best.depth || (r.depth == best.depth && r.score > best.score)) best = r;
@@ -123,7 +126,7 @@ SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReport
     const SearchProgress progress = {best.depth, best.score, int(result.stats.seconds * 100),
                                      total.nodes, best.best, &game.board,
                                      &game.map,   game.side, game.lastMove,
-                                     game.ply,    &table_};
+                                     game.ply,    &table_,   1};
     reporter->iteration_done(progress);
   }
   return best;

@@ -27,14 +27,16 @@ void HelperPool::resize(int count, TranspositionTable& table) {
   for (int i = 0; i < count; ++i) threads_.emplace_back(&HelperPool::run, this, i, generation_);
 }
 
-void HelperPool::start(const Game& game, int maxDepth, SearchShare& share) {
+void HelperPool::start(const Game& game, const SearchLimits& limits, SearchShare& share) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     game_ = &game;
     // A helper has no clock and no input: it searches until the main worker
     // stops it, or to the depth limit.
     limits_ = SearchLimits{};
-    limits_.maxDepth = maxDepth;
+    limits_.maxDepth = limits.maxDepth;
+    limits_.searchMoves = limits.searchMoves;
+    limits_.searchMoveCount = limits.searchMoveCount;
     limits_.budgetMs = INT_MAX;
     limits_.hardMs = -1;
     for (auto& w : workers_) w->share = &share;

@@ -29,9 +29,10 @@ public:
   int size() const { return int(workers_.size()); }
   Worker& worker(int i) { return *workers_[size_t(i)]; }
 
-  // Every helper starts searching the game's position to `maxDepth`; they
-  // stop when share.stop is set or at that depth.
-  void start(const Game& game, int maxDepth, SearchShare& share);
+  // Every helper starts searching the game's position to the depth limit of
+  // `limits`, among its root moves, for one line; they stop when share.stop
+  // is set or at that depth.
+  void start(const Game& game, const SearchLimits& limits, SearchShare& share);
   // Waits until every helper has ended its search.
   void wait();
   // Helper i's result of the search just ended.

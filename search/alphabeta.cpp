@@ -139,6 +139,7 @@ int16_t alphabeta(Worker& w, int side, int depth, int ply, Move lastMove, int16_
                   int16_t beta, int countStats, int allowNull) {
   // Step 0: the hard stop. Nothing is recorded or stored once it has fired.
   if (w.stopped()) return 0;
+  w.reached(ply);
   Board& board = w.board;
   PieceMap& map = w.map;
   TranspositionTable& table = *w.table;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "board/board.h"
+
 // The time limits of a running search as moments of the wall clock, set when
 // it starts; a front end may set them anew while it runs (when a pondering
 // search becomes a timed one).
@@ -40,6 +42,16 @@ struct SearchLimits {
   int hardMs = -1;             // ms from the start at which the search stops; -1: none
   unsigned long nodeLimit = 0; // nodes visited (counted or not) at which it stops; 0: none
   SearchInput* input = nullptr;
+  // The best `multiPv` root moves, each searched to the same depth with its
+  // own score (the search of one best move when 1).
+  int multiPv = 1;
+  // When not empty: the only root moves searched (those of them that are
+  // legal; all legal moves when none is).
+  const Move* searchMoves = nullptr;
+  int searchMoveCount = 0;
+  // Milliseconds between two progress reports of a long search, the first
+  // after as long; 0: none.
+  int progressMs = 0;
 };
 
 // Nodes between two clock checks (a power of two).

@@ -11,6 +11,7 @@ int16_t qsearch(Worker& w, int side, int depth, int ply, Move lastMove, int16_t 
                 int16_t beta, int countStats) {
   // The hard stop: a stopped search unwinds at once.
   if (w.stopped()) return 0;
+  w.reached(ply);
   Board& board = w.board;
   PieceMap& map = w.map;
 

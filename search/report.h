@@ -2,6 +2,8 @@
 // prints the news in its protocol's own words.
 #pragma once
 
+#include <cstdint>
+
 #include "board/board.h"
 #include "search/statistics.h"
 #include "search/table.h"
@@ -23,6 +25,16 @@ struct SearchProgress {
   Move lastMove;
   int rootPly; // absolute game ply of the searched position
   const TranspositionTable* table;
+  int line; // of several best lines (SearchLimits.multiPv), which one: 1 is the best
+};
+
+// Where a running search stands, told now and then (SearchLimits.progressMs).
+struct SearchTick {
+  int depth;    // the iteration under way
+  int selDepth; // the deepest ply from the root reached so far
+  unsigned long nodes;
+  int64_t timeMs; // wall-clock milliseconds since the search began
+  int hashfull;   // per mille of the table in use
 };
 
 // Every entry does nothing unless a front end's reporter says otherwise.
@@ -37,4 +49,9 @@ public:
   virtual void new_best(const SearchProgress&) {}
   // The search is over: what it counted (for the statistics line).
   virtual void search_finished(const SearchStatistics&) {}
+  // Every SearchLimits.progressMs of a long search: where it stands.
+  virtual void progress(const SearchTick&) {}
+  // After the first SearchLimits.progressMs: the root move the iteration
+  // `depth` is about to search, the `number`th (from 1) it searches.
+  virtual void current_move(int, Move, int) {}
 };

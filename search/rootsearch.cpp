@@ -1,6 +1,6 @@
 // The root: iterative deepening over the root moves with a
-// principal-variation scheme of its own, and progress reports to the front
-// end.
+// principal-variation scheme of its own, the best line or several, and
+// progress reports to the front end.
 #include "search/rootsearch.h"
 
 #include <cstring>
@@ -16,20 +16,6 @@ namespace {
 inline int16_t neg(int16_t v) { return int16_t(-v); }
 
 using ReportEntry = void (SearchReporter::*)(const SearchProgress&);
-
-// One progress report: iteration, score, CPU centiseconds, nodes and the
-// move, with the worker's position as it stands. The CPU time is read even
-// when nobody listens, so that the statistics are the same either way.
-void report(Worker& w, SearchReporter* reporter, ReportEntry entry, int iteration, int score,
-            Move m, int side, Move lastMove, int rootPly) {
-  w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
-  if (reporter == nullptr) return;
-  const SearchProgress progress = {iteration, score,    int(w.stats.seconds * 100),
-                                   w.search_nodes(), m, &w.board,
-                                   &w.map,    side,     lastMove,
-                                   rootPly,   w.table};
-  (reporter->*entry)(progress);
-}
 
 int in_list(const Move* list, int n, Move m) {
   for (int k = 0; k < n; ++k) {
@@ -60,7 +46,112 @@ int skips_iteration(int id, int depth) {
   return ((depth + SkipPhase[k]) / SkipSize[k]) % 2 != 0;
 }
 
+// The root of one search: the worker, whom to tell, the position's context
+// and its (sorted) list of root moves.
+struct Root {
+  Worker& w;
+  SearchReporter* reporter;
+  int side;
+  Move lastMove;
+  int rootPly;
+  HashKey rootKey;
+  Move* list;
+  int n;
+
+  // One progress report: iteration, score, CPU centiseconds, nodes and the
+  // move, with the worker's position as it stands. The CPU time is read even
+  // when nobody listens, so that the statistics are the same either way.
+  void report(ReportEntry entry, int iteration, int score, Move m, int atSide, Move atLast,
+              int line) {
+    w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
+    if (reporter == nullptr) return;
+    const SearchProgress progress = {iteration, score,    int(w.stats.seconds * 100),
+                                     w.search_nodes(), m, &w.board,
+                                     &w.map,    atSide,   atLast,
+                                     rootPly,   w.table,  line};
+    (reporter->*entry)(progress);
+  }
+
+  // Tells a front end that asked for progress which root move comes next,
+  // once the search has run for a while.
+  void announce(int depth, Move m, int number) {
+    if (w.progressMs <= 0 || reporter == nullptr) return;
+    if (now_ms() - w.clock.startMs < w.progressMs) return;
+    reporter->current_move(depth, m, number);
+  }
+
+  // One pass of iteration `depth` over the root moves list[from..n): `best`
+  // first, with the open window, then the others with a null window once a
+  // bound is known, each move that beats the best searched again with the
+  // full window. Every move searched after the first gets its score as its
+  // order value. Returns the pass's best score, and its move in `best`;
+  // after a hard stop the pass means nothing (the caller drops the
+  // iteration).
+  int16_t pass(int from, int depth, Move& best) {
+    Board& board = w.board;
+    PieceMap& map = w.map;
+    // The first move with the open window. A score that is not above
+    // -SCORE_INFINITE leaves the next moves to find a real bound first.
+    int pending;
+    announce(depth, best, 1);
+    domove(board, map, best, side, KEEP_KEY, lastMove);
+    int16_t s = neg(alphabeta(w, side ^ 1, depth - 1, rootPly + 1, best, -SCORE_INFINITE,
+                              SCORE_INFINITE, COUNT_STATS, NULL_MOVE_ALLOWED));
+    undomove(board, map, best, side, KEEP_KEY, rootKey);
+    if (w.aborted) return s;
+    int16_t bestscore;
+    if (s >= SCORE_REAL_MIN) {
+      bestscore = s;
+      pending = 0;
+    } else {
+      bestscore = -SCORE_INFINITE;
+      pending = 1;
+    }
+
+    // The other moves, with a null window once a bound is known.
+    const Move key = move_id(best);
+    int number = 1;
+    for (int k = from; k < n; ++k) {
+      const Move m = list[k];
+      if (move_id(m) == key) continue;
+      announce(depth, m, ++number);
+      domove(board, map, m, side, KEEP_KEY, lastMove);
+      if (pending) {
+        s = neg(alphabeta(w, side ^ 1, depth - 1, rootPly + 1, m, -SCORE_INFINITE, neg(bestscore),
+                          COUNT_STATS, NULL_MOVE_ALLOWED));
+      } else {
+        s = neg(alphabeta(w, side ^ 1, depth - 1, rootPly + 1, m, int16_t(-bestscore - 1),
+                          neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
+        if (s > bestscore && !w.aborted) {
+          report(&SearchReporter::new_best, depth, bestscore, m, side ^ 1, m, 1);
+          pending = 1;
+          s = neg(alphabeta(w, side ^ 1, depth - 1, rootPly + 1, m, -SCORE_INFINITE,
+                            neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
+        }
+      }
+      undomove(board, map, m, side, KEEP_KEY, rootKey);
+      if (w.aborted) break;
+      list[k] = with_order(list[k], s);
+      if (s > bestscore) {
+        bestscore = s;
+        pending = 0;
+        best = list[k];
+      }
+    }
+    return bestscore;
+  }
+};
+
 } // namespace
+
+int restrict_root_moves(Move* list, int n, const SearchLimits& limits) {
+  if (limits.searchMoveCount <= 0 || limits.searchMoves == nullptr) return n;
+  int kept = 0;
+  for (int k = 0; k < n; ++k) {
+    if (in_list(limits.searchMoves, limits.searchMoveCount, list[k])) list[kept++] = list[k];
+  }
+  return kept > 0 ? kept : n;
+}
 
 SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
                         SearchReporter* reporter) {
@@ -83,6 +174,12 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
   w.visited = 0;
   w.nodeLimit = limits.nodeLimit;
   w.input = limits.input;
+  w.reporter = reporter;
+  w.progressMs = limits.progressMs;
+  w.nextProgressMs = now + limits.progressMs;
+  w.depth = 0;
+  w.rootPly = rootPly;
+  w.maxPly = rootPly;
   Board& board = w.board;
   PieceMap& map = w.map;
 
@@ -90,17 +187,19 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
   w.record(rootPly, board.hash);
   const HashKey rootKey = board.hash;
 
-  // Step 3: the root moves.
+  // Step 3: the root moves (those the front end asks for, when it names
+  // some).
   Move list[MAX_MOVES];
-  const int n = genmoves(board, map, list, side, lastMove);
-  w.stats.moves += n;
-  if (n == 0) {
+  const int generated = genmoves(board, map, list, side, lastMove);
+  w.stats.moves += generated;
+  if (generated == 0) {
     result.best = NO_MOVE;
     result.stats = w.stats;
     return result;
   }
+  const int n = restrict_root_moves(list, generated, limits);
 
-  // Step 5: the first root move, from the table when it has one. A table move
+  // Step 4: the first root move, from the table when it has one. A table move
   // is taken only when it is one of the root moves: the root may return it
   // unsearched, and a key collision must not hand the game an illegal move.
   Move best = list[0];
@@ -111,86 +210,77 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
     }
   }
 
-  // Step 6.
+  // Step 5.
   if (reporter != nullptr) reporter->search_started();
 
-  // Step 7.
+  // Step 6: one best line, or several (never more than there are moves).
+  Root root{w, reporter, side, lastMove, rootPly, rootKey, list, n};
+  const int lines = limits.multiPv <= 1 ? 1 : limits.multiPv < n ? limits.multiPv : n;
   int16_t bestscore = -SCORE_INFINITE;
   // What the last completed iteration found; a stopped iteration is dropped.
   Move doneBest = best;
   int16_t doneScore = bestscore;
   if (maxDepth > 0) {
-    // Step 8: iterations 1, 2, 3, ... while the deadline has not passed. This
+    // Step 7: iterations 1, 2, 3, ... while the deadline has not passed. This
     // is the only time test of the search: an iteration that has begun always
     // runs to its end.
     for (int i = 1;; ++i) {
       if (now_ms() >= w.clock.deadlineMs) break;
       if (i < maxDepth && skips_iteration(w.id, i)) continue;
+      w.depth = i;
 
-      // Step 8.2: the first move with the open window. A score that is not
-      // above -SCORE_INFINITE leaves the next moves to find a real bound first.
-      int pending;
-      domove(board, map, best, side, KEEP_KEY, lastMove);
-      int16_t s = neg(alphabeta(w, side ^ 1, i - 1, rootPly + 1, best, -SCORE_INFINITE,
-                                SCORE_INFINITE, COUNT_STATS, NULL_MOVE_ALLOWED));
-      undomove(board, map, best, side, KEEP_KEY, rootKey);
-      if (w.aborted) break;
-      if (s >= SCORE_REAL_MIN) {
-        bestscore = s;
-        pending = 0;
-      } else {
-        bestscore = -SCORE_INFINITE;
-        pending = 1;
-      }
-
-      // Step 8.3: the other moves, with a null window once a bound is known.
-      const Move key = move_id(best);
-      for (int k = 0; k < n; ++k) {
-        const Move m = list[k];
-        if (move_id(m) == key) continue;
-        domove(board, map, m, side, KEEP_KEY, lastMove);
-        if (pending) {
-          s = neg(alphabeta(w, side ^ 1, i - 1, rootPly + 1, m, -SCORE_INFINITE,
-                            neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
-        } else {
-          s = neg(alphabeta(w, side ^ 1, i - 1, rootPly + 1, m, int16_t(-bestscore - 1),
-                            neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
-          if (s > bestscore && !w.aborted) {
-            report(w, reporter, &SearchReporter::new_best, i, bestscore, m, side ^ 1, m, rootPly);
-            pending = 1;
-            s = neg(alphabeta(w, side ^ 1, i - 1, rootPly + 1, m, -SCORE_INFINITE,
-                              neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
-          }
-        }
-        undomove(board, map, m, side, KEEP_KEY, rootKey);
+      if (lines == 1) {
+        // Step 7.1: one pass over all root moves, the best move first.
+        bestscore = root.pass(0, i, best);
         if (w.aborted) break;
-        list[k] = with_order(list[k], s);
-        if (s > bestscore) {
-          bestscore = s;
-          pending = 0;
-          best = list[k];
+
+        // Step 7.2: re-sort by the new scores (the first move keeps its old
+        // order value) and report the iteration.
+        sort_moves(list, n);
+        root.report(&SearchReporter::iteration_done, i, bestscore, best, side, lastMove, 1);
+      } else {
+        // Step 7.1 of several lines: pass j searches the moves not yet taken
+        // by the lines before it, starting with line j of the last iteration,
+        // and its best move becomes line j (list[j]) with its score.
+        for (int j = 0; j < lines; ++j) {
+          Move first = i == 1 ? (j == 0 ? best : list[j]) : list[j];
+          if (!in_list(list + j, n - j, first)) first = list[j];
+          const int16_t s = root.pass(j, i, first);
+          if (w.aborted) break;
+          int at = j;
+          while (move_id(list[at]) != move_id(first)) ++at;
+          const Move taken = with_order(list[at], s);
+          for (; at > j; --at) list[at] = list[at - 1];
+          list[j] = taken;
+        }
+        if (w.aborted) break;
+
+        // Step 7.2 of several lines: the lines sorted by score, then the
+        // other moves by theirs; every line reported, the best first.
+        sort_moves(list, lines);
+        sort_moves(list + lines, n - lines);
+        best = list[0];
+        bestscore = move_order(list[0]);
+        for (int j = 0; j < lines; ++j) {
+          root.report(&SearchReporter::iteration_done, i, move_order(list[j]), list[j], side,
+                      lastMove, j + 1);
         }
       }
-
-      // Steps 8.4-8.6: re-sort by the new scores (the first move keeps its
-      // old order value), report the iteration, stop at the depth limit.
-      if (w.aborted) break;
-      sort_moves(list, n);
-      report(w, reporter, &SearchReporter::iteration_done, i, bestscore, best, side, lastMove,
-             rootPly);
       doneBest = best;
       doneScore = bestscore;
       result.depth = i;
       if (i >= maxDepth) {
         // i + 1 > maxDepth, without overflow. Among several workers the first
-        // one to complete the last iteration ends the search for everyone.
-        if (w.share != nullptr) w.share->stop.store(1, std::memory_order_relaxed);
+        // one to complete the last iteration ends the search for everyone
+        // (a helper only when the main worker searches one line).
+        if (w.share != nullptr && (w.id == 0 || w.share->helpersEnd))
+          w.share->stop.store(1, std::memory_order_relaxed);
         break;
       }
     }
   }
 
-  // Step 9: the statistics and the move. After a hard stop these are the last
+  // Step 8: the statistics and the move. After a hard stop these are the last
   // completed iteration's.
   w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
   result.best = doneBest;

@@ -18,6 +18,10 @@ struct SearchResult {
   SearchStatistics stats;
 };
 
+// Keeps of the n root moves in `list` those the limits name (searchMoves,
+// when it names any of them; else all) and returns how many are left.
+int restrict_root_moves(Move* list, int n, const SearchLimits& limits);
+
 // Searches the game's position with the worker, within the limits, telling
 // the reporter (nullptr: nobody) of its iterations. The game is not changed.
 // A worker beside others (Worker::share) searches until the main worker

@@ -11,6 +11,7 @@
 #include "eval/pawns.h"
 #include "game/game.h"
 #include "search/limits.h"
+#include "search/report.h"
 #include "search/statistics.h"
 #include "search/table.h"
 
@@ -21,6 +22,9 @@ struct Worker;
 // themselves, whose counts the main worker adds up.
 struct SearchShare {
   std::atomic<int> stop{0};
+  // A helper that completes the last iteration ends the search (not when
+  // the main worker searches several best lines, which the helpers do not).
+  int helpersEnd = 1;
   Worker* const* workers = nullptr;
   int count = 0;
 
@@ -69,9 +73,24 @@ struct Worker {
   // beside it, all of theirs.
   unsigned long search_nodes() const { return share == nullptr ? stats.nodes : share->nodes_by_all(*this); }
 
+  // Progress reports of a long search (the main worker, when asked for):
+  // where to, how often, and what to tell: the iteration under way and the
+  // deepest absolute ply reached.
+  SearchReporter* reporter = nullptr;
+  int progressMs = 0;
+  int64_t nextProgressMs = 0;
+  int depth = 0;
+  int rootPly = 0;
+  int maxPly = 0;
+
   // Records `key` at absolute ply `ply` when the ply lies inside the history.
   void record(int ply, HashKey key) {
     if (ply >= 0 && ply < GAME_HISTORY_SIZE) history[ply] = key;
+  }
+
+  // Notes a node at absolute ply `ply` (for the deepest ply reached).
+  void reached(int ply) {
+    if (ply > maxPly) maxPly = ply;
   }
 
   // 1 when the running search must unwind. Costs one increment and one test

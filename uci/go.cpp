@@ -26,6 +26,8 @@ constexpr int64_t UCI_BIG = int64_t(1) << 40;
 // be read) thinks this long: it is no "go infinite", so nobody may be there
 // to send "stop".
 constexpr int UCI_NO_LIMIT_MS = 5000;
+// A long search tells where it stands once a second.
+constexpr int UCI_PROGRESS_MS = 1000;
 
 int64_t clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -114,14 +116,19 @@ public:
   }
 
 private:
-  // The pondering search becomes a timed one: the clock of the go line,
-  // counted from now.
+  // The pondering search becomes the search a plain "go" with the same
+  // fields would have been, its time counted from now: the clock's share,
+  // or the movetime; a depth or node limit alone ends it by itself; with no
+  // limit at all it thinks UCI_NO_LIMIT_MS.
   void ponder_hit(SearchClock& clock) {
     if (!pondering) return;
     pondering = 0;
     UciTimeShare share;
-    if (!clock_share(share)) return;
-    clock.retime(share.budgetMs, share.hardMs);
+    if (clock_share(share)) {
+      clock.retime(share.budgetMs, share.hardMs);
+    } else if (!go_.infinite && go_.depth < 0 && go_.nodes < 0) {
+      clock.retime(UCI_NO_LIMIT_MS, UCI_NO_LIMIT_MS);
+    }
   }
 };
 
@@ -136,7 +143,7 @@ int read_number(const char* word, int64_t& out) {
 } // namespace
 
 UciGoLimits uci_parse_go(const char* line) {
-  UciGoLimits g = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0};
+  UciGoLimits g = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, {}};
   struct Field {
     const char* name;
     int64_t* value;
@@ -161,10 +168,14 @@ UciGoLimits uci_parse_go(const char* line) {
       continue;
     }
     if (strcmp(word, "searchmoves") == 0) {
-      // The moves after it are skipped: every root move is searched.
+      // The words after it that look like moves; the first that does not
+      // ends the list.
       char peek[64];
       const char* q = uci_next_word(p, peek, sizeof peek);
-      while (peek[0] != '\0' && valid_move_text(peek)) {
+      while (peek[0] != '\0' && uci_move_word(peek, strlen(peek))) {
+        if (g.searchMoveCount < MAX_MOVES) {
+          snprintf(g.searchMoves[g.searchMoveCount++], sizeof g.searchMoves[0], "%s", peek);
+        }
         p = q;
         q = uci_next_word(p, peek, sizeof peek);
       }
@@ -198,6 +209,36 @@ UciGoLimits uci_parse_go(const char* line) {
   return g;
 }
 
+namespace {
+
+// The root moves "searchmoves" names: those of its texts that are legal
+// moves here. What is not is said once; when nothing is left every move is
+// searched.
+int search_moves_of(const UciGoLimits& go, Game& game, Move* moves) {
+  int n = 0, ignored = 0;
+  char notice[160] = "";
+  for (int k = 0; k < go.searchMoveCount; ++k) {
+    const Move m =
+        legal_move_from_text(game.board, game.map, game.side, game.lastMove, go.searchMoves[k]);
+    if (m != NO_MOVE) {
+      moves[n++] = m;
+    } else if (ignored++ == 0) {
+      snprintf(notice, sizeof notice, "searchmoves: %s is not a legal move here", go.searchMoves[k]);
+    }
+  }
+  if (ignored > 0) {
+    char more[48] = "";
+    if (ignored > 1) snprintf(more, sizeof more, " (nor %d more)", ignored - 1);
+    char text[200];
+    snprintf(text, sizeof text, "%s%s; %s", notice, more,
+             n > 0 ? "ignored" : "every legal move is searched");
+    uci_info_string(text);
+  }
+  return n;
+}
+
+} // namespace
+
 int uci_go(UciSession& s, const char* line) {
   const UciGoLimits go = uci_parse_go(line);
   Game& game = s.game;
@@ -222,6 +263,11 @@ int uci_go(UciSession& s, const char* line) {
     limits.nodeLimit = (unsigned long)(clamp64(go.nodes, 1, most));
   }
   limits.input = &run;
+  limits.multiPv = s.options.multiPv;
+  Move searchMoves[MAX_MOVES];
+  limits.searchMoves = searchMoves;
+  limits.searchMoveCount = search_moves_of(go, game, searchMoves);
+  limits.progressMs = UCI_PROGRESS_MS;
 
   s.reporter.searchStartMs = now_ms();
   s.reporter.lastPvLength = 0;
@@ -237,7 +283,14 @@ int uci_go(UciSession& s, const char* line) {
   run.wait_for_release();
 
   char text[8], ponder[8], out[64];
-  const UciReporter& r = s.reporter;
+  UciReporter& r = s.reporter;
+  if (best != NO_MOVE && r.lastPvLength >= 1 && move_id(r.lastPv[0]) != move_id(best)) {
+    // The move played is not the start of the line last reported (a helper
+    // found it in a deeper iteration): the table may hold the reply to
+    // ponder on.
+    r.lastPvLength = tt_principal_variation(s.engine.table(), game.board, game.map, game.side,
+                                            game.lastMove, r.lastPv, 2, best);
+  }
   if (best == NO_MOVE) {
     snprintf(out, sizeof out, "bestmove 0000");
   } else if (r.lastPvLength >= 2 && move_id(r.lastPv[0]) == move_id(best)) {

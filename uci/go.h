@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "board/movegen.h"
 #include "uci/session.h"
 
 // The limits of one "go" line. Times in milliseconds; -1: not given.
@@ -15,6 +16,9 @@ struct UciGoLimits {
   int64_t movetime;
   int infinite;
   int ponder;
+  // The texts after "searchmoves" that look like moves (at most MAX_MOVES).
+  int searchMoveCount;
+  char searchMoves[MAX_MOVES][6];
 };
 
 // Reads the limits of a "go" line. Unknown words and numbers that cannot be

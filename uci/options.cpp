@@ -75,6 +75,8 @@ void uci_options_reset(UciSession& s) {
   o.moveOverheadMs = UCI_OVERHEAD_DEFAULT;
   o.debugLogFile[0] = '\0';
   o.threads = UCI_THREADS_DEFAULT;
+  o.multiPv = 1;
+  o.ponder = 0;
   if (s.engine.hash_mb() != o.hashMb) s.engine.set_hash(o.hashMb);
   s.engine.set_threads(o.threads);
   uci_apply_book(s);
@@ -95,6 +97,10 @@ void uci_print_options() {
   snprintf(line, sizeof line, "option name Threads type spin default %d min %d max %d",
            UCI_THREADS_DEFAULT, UCI_THREADS_MIN, UCI_THREADS_MAX);
   uci_send(line);
+  snprintf(line, sizeof line, "option name MultiPV type spin default 1 min %d max %d",
+           UCI_MULTIPV_MIN, UCI_MULTIPV_MAX);
+  uci_send(line);
+  uci_send("option name Ponder type check default false");
 }
 
 void uci_setoption(UciSession& s, const char* line) {
@@ -172,6 +178,23 @@ void uci_setoption(UciSession& s, const char* line) {
     }
     o.threads = threads;
     s.engine.set_threads(o.threads);
+  } else if (strcasecmp(name, "MultiPV") == 0) {
+    int lines = 0;
+    if (!hasValue || !read_spin(value, UCI_MULTIPV_MIN, UCI_MULTIPV_MAX, &lines)) {
+      uci_info_string("MultiPV needs a whole number from 1 to 64; unchanged");
+      return;
+    }
+    o.multiPv = lines;
+  } else if (strcasecmp(name, "Ponder") == 0) {
+    // The GUI's own setting: pondering is its "go ponder".
+    if (strcasecmp(value, "true") == 0) {
+      o.ponder = 1;
+    } else if (strcasecmp(value, "false") == 0) {
+      o.ponder = 0;
+    } else {
+      uci_info_string("Ponder takes true or false; unchanged");
+      return;
+    }
   } else {
     snprintf(notice, sizeof notice, "no such option: %.100s", name);
     uci_info_string(notice);

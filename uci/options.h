@@ -10,6 +10,8 @@ struct UciOptions {
   int moveOverheadMs; // 0..5000, kept off every clock
   char debugLogFile[1024];
   int threads; // 1..256, threads that search
+  int multiPv;  // 1..64, best lines shown
+  int ponder;   // the GUI may send "go ponder" (the engine searches the same either way)
 };
 
 constexpr int UCI_HASH_MIN = 1;
@@ -21,6 +23,8 @@ constexpr int UCI_OVERHEAD_DEFAULT = 50;
 constexpr int UCI_THREADS_MIN = 1;
 constexpr int UCI_THREADS_MAX = 256;
 constexpr int UCI_THREADS_DEFAULT = 1;
+constexpr int UCI_MULTIPV_MIN = 1;
+constexpr int UCI_MULTIPV_MAX = 64;
 
 // Puts every option to its default and applies it (table, book, log).
 void uci_options_reset(UciSession& s);

@@ -12,6 +12,7 @@
 #include "uci/castling.h"
 #include "uci/input.h"
 #include "uci/output.h"
+#include "uci/words.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ const char* skip_blanks(const char* p) {
 const char* word_end(const char* p) {
   while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
   return p;
-}
-
-// Move text as UCI writes it: four square characters and perhaps one
-// promotion letter, nothing more.
-int move_word_shape(const char* w, size_t n) {
-  if (n != 4 && n != 5) return 0;
-  if (!valid_move_text(w)) return 0;
-  return n == 4 || strchr("qrbnQRBN", w[4]) != nullptr;
 }
 
 } // namespace
@@ -90,7 +83,7 @@ void uci_position(UciSession& s, const char* line) {
     const size_t n = size_t(end - p);
     char text[8] = "";
     Move m = NO_MOVE;
-    if (move_word_shape(p, n)) {
+    if (uci_move_word(p, n)) {
       memcpy(text, p, n);
       text[n] = '\0';
       Game& g = s.game;

@@ -13,28 +13,54 @@ namespace {
 // Mate scores lie within this many plies of the searched position.
 constexpr int MATE_HORIZON = 512;
 
+// Nodes per second, from a count and milliseconds (at least 1).
+unsigned long long per_second(unsigned long long nodes, int64_t ms) {
+  return nodes * 1000ull / (unsigned long long)(ms > 0 ? ms : 1);
+}
+
 } // namespace
 
 void UciReporter::iteration_done(const SearchProgress& p) {
   // The table may hold a longer line from an earlier search; the variation
   // shown is at most as long as the iteration is deep.
   const int pvMax = p.depth < 1 ? 1 : (p.depth < MAX_PV_LENGTH ? p.depth : MAX_PV_LENGTH);
-  lastPvLength =
-      tt_principal_variation(*p.table, *p.board, *p.map, p.side, p.lastMove, lastPv, pvMax, p.move);
+  Move pv[MAX_PV_LENGTH];
+  const int pvLength =
+      tt_principal_variation(*p.table, *p.board, *p.map, p.side, p.lastMove, pv, pvMax, p.move);
+  if (p.line == 1) {
+    for (int k = 0; k < pvLength; ++k) lastPv[k] = pv[k];
+    lastPvLength = pvLength;
+  }
   int64_t ms = now_ms() - searchStartMs;
   if (ms < 0) ms = 0;
   const unsigned long long nodes = p.nodes;
-  const unsigned long long nps = nodes * 1000ull / (unsigned long long)(ms > 0 ? ms : 1);
-  char score[32];
+  char score[32], multipv[24] = "";
+  // Several lines are numbered, the best first.
+  if (options_.multiPv > 1) snprintf(multipv, sizeof multipv, " multipv %d", p.line);
   // 6 characters a move, up to MAX_PV_LENGTH moves, and the fields before.
-  char line[160 + 6 * MAX_PV_LENGTH];
-  int n = snprintf(line, sizeof line, "info depth %d score %s nodes %llu nps %llu time %lld pv",
-                   p.depth, uci_score_text(p.score, p.rootPly, score, sizeof score), nodes, nps,
-                   (long long)ms);
-  for (int k = 0; k < lastPvLength && n < int(sizeof line) - 8; ++k) {
+  char line[180 + 6 * MAX_PV_LENGTH];
+  int n = snprintf(line, sizeof line, "info depth %d%s score %s nodes %llu nps %llu time %lld pv",
+                   p.depth, multipv, uci_score_text(p.score, p.rootPly, score, sizeof score),
+                   nodes, per_second(nodes, ms), (long long)ms);
+  for (int k = 0; k < pvLength && n < int(sizeof line) - 8; ++k) {
     char text[8];
-    n += snprintf(line + n, sizeof line - size_t(n), " %s", move_text(lastPv[k], text));
+    n += snprintf(line + n, sizeof line - size_t(n), " %s", move_text(pv[k], text));
   }
+  uci_send(line);
+}
+
+void UciReporter::progress(const SearchTick& t) {
+  char line[200];
+  snprintf(line, sizeof line, "info depth %d seldepth %d nodes %lu nps %llu time %lld hashfull %d",
+           t.depth, t.selDepth, t.nodes, per_second(t.nodes, t.timeMs), (long long)t.timeMs,
+           t.hashfull);
+  uci_send(line);
+}
+
+void UciReporter::current_move(int depth, Move m, int number) {
+  char line[96], text[8];
+  snprintf(line, sizeof line, "info depth %d currmove %s currmovenumber %d", depth,
+           move_text(m, text), number);
   uci_send(line);
 }
 

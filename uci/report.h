@@ -16,7 +16,8 @@ public:
 
   // Wall-clock moment the running search began, for the time fields.
   int64_t searchStartMs = 0;
-  // The last reported principal variation (after a finished iteration).
+  // The last reported principal variation of the best line (after a
+  // finished iteration).
   Move lastPv[MAX_PV_LENGTH];
   int lastPvLength = 0;
   // Set once a missing book file has been reported; cleared at each opening.
@@ -24,6 +25,8 @@ public:
 
   void iteration_done(const SearchProgress& progress) override;
   void search_finished(const SearchStatistics& stats) override;
+  void progress(const SearchTick& tick) override;
+  void current_move(int depth, Move m, int number) override;
   void book_move(Move m) override;
   void book_not_found() override;
 

@@ -30,6 +30,8 @@ TEST(UciHandshake, SilentUntilUciThenIdOptionsAndUciok) {
       "option name Move Overhead type spin default 50 min 0 max 5000",
       "option name Debug Log File type string default <empty>",
       "option name Threads type spin default 1 min 1 max 256",
+      "option name MultiPV type spin default 1 min 1 max 64",
+      "option name Ponder type check default false",
       "uciok",
   };
   EXPECT_EQ(engine.lines(), expected);
