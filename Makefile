@@ -3,9 +3,30 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-x64 test-x86 test-asan test-tsan smoke-match install install-x86 package-test clean format format-check
+.PHONY: all exe native build run test test-x64 test-x86 test-asan test-tsan smoke-match install install-x86 package-test clean format format-check
 
+# "make EXE=NAME" (as testing frameworks build engines) builds the UCI
+# engine for x86-64, both CPU builds in one program, as NAME in this folder;
+# "NAME bench" then runs the bench with one thread.
+ifeq ($(EXE),)
 all: build
+else
+all: exe
+endif
+
+build/exe/Makefile:
+	cmake -S . -B build/exe -DCMAKE_BUILD_TYPE=Release -DORVAST_TESTS=OFF $(CMAKE_FLAGS)
+exe: build/exe/Makefile
+	@test -n "$(EXE)" || { echo "make exe needs EXE=NAME" >&2; exit 2; }
+	cmake --build build/exe -j $(JOBS) --target orvast-uci
+	cp build/exe/orvast-uci "$(EXE)"
+
+# One build for this machine's CPU alone (-march=native), for development and
+# profiling: build/native (orvast, orvast-uci, bench, perft; no tests).
+build/native/Makefile:
+	cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release -DORVAST_NATIVE=ON -DORVAST_TESTS=OFF $(CMAKE_FLAGS)
+native: build/native/Makefile
+	cmake --build build/native -j $(JOBS)
 
 build/x64/Makefile:
 	cmake -S . -B build/x64 -DCMAKE_BUILD_TYPE=Release -DORVAST_WERROR=ON $(CMAKE_FLAGS)
