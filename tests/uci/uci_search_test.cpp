@@ -40,7 +40,7 @@ TEST_F(Searching, DepthEndsAfterThatIteration) {
   // Black's move, the first of the last principal variation.
   EXPECT_EQ(bestmove_of(lines), words(it.back()).back());
   for (const auto& l : lines) {
-    if (!starts_with(l, "info depth")) continue;
+    if (!iteration_line(l)) continue;
     for (const char* key : {"score", "nodes", "nps", "time", "pv"})
       EXPECT_FALSE(field(l, key).empty()) << key << " in " << l;
   }
@@ -50,7 +50,7 @@ TEST_F(Searching, NodesStopsTheSearchNearTheCount) {
   auto lines = e.search("go nodes 20000");
   ASSERT_FALSE(iterations(lines).empty());
   for (const auto& l : lines)
-    if (starts_with(l, "info depth")) EXPECT_LE(std::stoul(field(l, "nodes")), 20000ul + 1024ul);
+    if (iteration_line(l)) EXPECT_LE(std::stoul(field(l, "nodes")), 20000ul + 1024ul);
   EXPECT_FALSE(bestmove_of(lines).empty());
 }
 
@@ -181,7 +181,7 @@ TEST(UciMate, MateAndStalemate) {
     EXPECT_EQ(bestmove_of(lines), c.bestmove);
     std::string last;
     for (const auto& l : lines)
-      if (starts_with(l, "info depth")) last = l;
+      if (starts_with(l, "info depth") && !field(l, "score").empty()) last = l;
     auto w = words(c.score);
     EXPECT_EQ(field(last, "score") + " " + field(last, w[0]), c.score) << last;
   }

@@ -184,12 +184,18 @@ inline std::string bestmove_of(const std::vector<std::string>& lines) {
   return "";
 }
 
+// 1 for the line of a finished iteration ("info depth ... score ..."), not
+// the progress lines of a long search (no score).
+inline bool iteration_line(const std::string& l) {
+  return starts_with(l, "info depth") && !field(l, "nodes").empty() && !field(l, "score").empty();
+}
+
 // "depth score nodes pv-first-move" of every iteration line, for comparing
 // two searches.
 inline std::vector<std::string> iterations(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const auto& l : lines) {
-    if (!starts_with(l, "info depth") || field(l, "nodes").empty()) continue;
+    if (!iteration_line(l)) continue;
     auto w = words(l);
     std::string score;
     for (size_t i = 0; i + 2 < w.size(); ++i)
@@ -243,7 +249,7 @@ namespace uci_test {
 inline std::vector<std::string> findings(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const auto& l : lines) {
-    if (!starts_with(l, "info depth") || field(l, "nodes").empty()) continue;
+    if (!iteration_line(l)) continue;
     auto w = words(l);
     std::string text = field(l, "depth");
     for (size_t i = 0; i < w.size(); ++i) {

@@ -135,7 +135,7 @@ TEST(UciThreads, NodeLimitCountsEveryThread) {
   const auto lines = s.engine.search("go nodes 200000");
   unsigned long nodes = 0;
   for (const auto& l : lines)
-    if (starts_with(l, "info depth")) nodes = std::stoul(field(l, "nodes"));
+    if (iteration_line(l)) nodes = std::stoul(field(l, "nodes"));
   // Each thread tells its count at every 1024th node and stops within 1024
   // more once told: the total stays within a few thousand of the limit.
   EXPECT_LE(nodes, 200000ul + 4 * 2 * 1024ul);
