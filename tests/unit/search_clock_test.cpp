@@ -4,7 +4,7 @@
 #include <ctime>
 #include <type_traits>
 
-#include "search/search.h"
+#include "search/clock.h"
 
 namespace {
 
