@@ -149,6 +149,44 @@ TEST(DriverMoves, AMoveWhoseGameIsOverIsNeitherSentNorMade) {
   scratch.leave();
 }
 
+TEST(DriverMoves, TheSessionsNodeLimitCapsEverySearch) {
+  // The cap is looked at every STOP_POLL_INTERVAL nodes: a capped search
+  // counts fewer nodes than the cap and one interval.
+  const unsigned long cap = 3000;
+  test_support::ScratchDir scratch;
+  scratch.enter("orvast_node_limit");
+  Driver d;
+  d.quiet("memory 1\n");
+  d.quiet("new\n");
+  d.quiet("sd 30\n");
+  d.quiet("time 100000\n");
+  d.s.nodeLimit = cap;
+  EXPECT_NE(d.out("go\n").find("move "), std::string::npos);
+  const long nodes = last_logged_nodes("orvast.dbg");
+  EXPECT_GT(nodes, 0);
+  EXPECT_LT(nodes, long(cap + STOP_POLL_INTERVAL));
+  EXPECT_EQ(d.s.game.ply, 1);
+
+  // The six searches of "test" as well (uncapped, they take millions).
+  const std::string out = d.out("test\n");
+  long total = -1;
+  const size_t at = out.find("total nodes: ");
+  ASSERT_NE(at, std::string::npos) << out;
+  ASSERT_EQ(std::sscanf(out.c_str() + at, "total nodes: %ld", &total), 1);
+  EXPECT_GT(total, 0);
+  EXPECT_LT(total, 6 * long(cap + STOP_POLL_INTERVAL));
+
+  // Without it (the start value 0) a search runs to its depth.
+  d.s.reset();
+  EXPECT_EQ(d.s.nodeLimit, 0u);
+  d.quiet("new\n");
+  d.quiet("sd 5\n"); // a search of some 20000 nodes
+  d.quiet("time 100000\n");
+  d.quiet("go\n");
+  EXPECT_GT(last_logged_nodes("orvast.dbg"), long(cap + STOP_POLL_INTERVAL));
+  scratch.leave();
+}
+
 TEST(DriverMoves, ResultReportsOnlyAFoundMate) {
   Driver d;
   const struct {
