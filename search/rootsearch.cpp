@@ -24,10 +24,10 @@ void report(Worker& w, SearchReporter* reporter, ReportEntry entry, int iteratio
             Move m, int side, Move lastMove, int rootPly) {
   w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
   if (reporter == nullptr) return;
-  const SearchProgress progress = {iteration,  score, int(w.stats.seconds * 100),
-                                   w.stats.nodes, m,  &w.board,
-                                   &w.map,     side,  lastMove,
-                                   rootPly,    w.table};
+  const SearchProgress progress = {iteration,     score,  int(w.stats.seconds * 100),
+                                   w.stats.nodes, m,      &w.board,
+                                   &w.map,        side,   lastMove,
+                                   rootPly,       w.table};
   (reporter->*entry)(progress);
 }
 
@@ -136,16 +136,16 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
         if (move_id(m) == key) continue;
         domove(board, map, m, side, KEEP_KEY, lastMove);
         if (pending) {
-          s = neg(alphabeta(w, side ^ 1, i - 1, rootPly + 1, m, -SCORE_INFINITE,
-                            neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
+          s = neg(alphabeta(w, side ^ 1, i - 1, rootPly + 1, m, -SCORE_INFINITE, neg(bestscore),
+                            COUNT_STATS, NULL_MOVE_ALLOWED));
         } else {
           s = neg(alphabeta(w, side ^ 1, i - 1, rootPly + 1, m, int16_t(-bestscore - 1),
                             neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
           if (s > bestscore && !w.aborted) {
             report(w, reporter, &SearchReporter::new_best, i, bestscore, m, side ^ 1, m, rootPly);
             pending = 1;
-            s = neg(alphabeta(w, side ^ 1, i - 1, rootPly + 1, m, -SCORE_INFINITE,
-                              neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
+            s = neg(alphabeta(w, side ^ 1, i - 1, rootPly + 1, m, -SCORE_INFINITE, neg(bestscore),
+                              COUNT_STATS, NULL_MOVE_ALLOWED));
           }
         }
         undomove(board, map, m, side, KEEP_KEY, rootKey);
