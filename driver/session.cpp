@@ -14,4 +14,5 @@ void XboardSession::reset() {
   timeBudget = 0;
   timeLimit = -1;
   lastScore = 0;
+  nodeLimit = 0;
 }

@@ -4,7 +4,7 @@
 #include "search/clock.h"
 
 BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* reporter,
-                      BenchListener* listener) {
+                      BenchListener* listener, unsigned long nodeLimit) {
   BenchTotals totals{0, 0, 0};
   SearchLimits limits;
   limits.maxDepth = depth;
@@ -12,6 +12,7 @@ BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* rep
   // decides.
   limits.budgetMs = 1000000;
   limits.hardMs = -1;
+  limits.nodeLimit = nodeLimit;
   const int64_t start = now_ms();
   for (int n = 0; n < BENCH_POSITION_COUNT; ++n) {
     engine.clear_hash();

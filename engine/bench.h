@@ -35,12 +35,13 @@ public:
 struct BenchTotals {
   // Summed as the counter is wide: 64 bits on x86-64, 32 (wrapping) on x86.
   unsigned long nodes;
-  double seconds;  // CPU seconds of the searches
-  int64_t wallMs;  // wall-clock milliseconds of the whole bench
+  double seconds; // CPU seconds of the searches
+  int64_t wallMs; // wall-clock milliseconds of the whole bench
 };
 
 // Searches each position in `game` (as the xboard front end sets a position)
 // to `depth`, from a fresh table, without a time limit; the reporter and the
-// listener (either may be nullptr) hear of each.
+// listener (either may be nullptr) hear of each. A node limit other than 0
+// caps each search (SearchLimits.nodeLimit).
 BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* reporter,
-                      BenchListener* listener);
+                      BenchListener* listener, unsigned long nodeLimit = 0);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
 #include "driver/input.h"
 #include "driver_test_util.h"
 

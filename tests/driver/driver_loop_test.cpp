@@ -6,10 +6,9 @@
 #include <string>
 
 #include "board/hash.h"
-#include "driver/driver.h"
 #include "driver_test_util.h"
 
-using driver_test::dispatch_output;
+using driver_test::Driver;
 
 namespace {
 
@@ -24,57 +23,75 @@ const char FeatureReply[] = "feature myname=\"Orvast 0171\"\n"
                             "feature debug=1\n"
                             "feature done=1\n";
 
-// Everything of the driver a later command could show.
+// Everything of the session a later command could show.
 struct Snapshot {
   Board board;
   PieceMap map;
   HashKey history[GAME_HISTORY_SIZE];
-  int state[12];
+  Move lastMove;
+  int state[13];
+  uint32_t tableCount;
+  int hashMb;
 };
 
-Snapshot snapshot() {
-  Snapshot s;
-  memcpy(&s.board, &GameBoard, sizeof s.board);
-  memcpy(s.map, GameMap, sizeof s.map);
-  memcpy(s.history, GameHistory, sizeof s.history);
-  int state[12] = {side_to_move, game_ply,  int(last_move), force_mode,  reply_guard, xboard_mode,
-                   last_score,   max_depth, memory_mb,      time_budget, time_left,   increment};
-  memcpy(s.state, state, sizeof state);
-  return s;
+Snapshot snapshot(XboardSession& s) {
+  Snapshot n;
+  memset(&n, 0, sizeof n);
+  memcpy(&n.board, &s.game.board, sizeof n.board);
+  memcpy(n.map, s.game.map, sizeof n.map);
+  memcpy(n.history, s.game.history, sizeof n.history);
+  n.lastMove = s.game.lastMove;
+  const int state[13] = {s.game.side,
+                         s.game.ply,
+                         s.forceMode,
+                         s.replyGuard,
+                         s.xboardMode,
+                         s.lastScore,
+                         s.maxDepth,
+                         s.memoryMb,
+                         s.timeBudget,
+                         s.timeLimit,
+                         s.timeLeft,
+                         s.increment,
+                         s.reporter.statsLogPath != nullptr};
+  memcpy(n.state, state, sizeof state);
+  n.tableCount = s.engine.table().count();
+  n.hashMb = s.engine.hash_mb();
+  return n;
 }
 
 int same(const Snapshot& a, const Snapshot& b) { return memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(DriverLoop, ProtocolReplies) {
-  driver_test::fresh_driver();
-  EXPECT_EQ(dispatch_output("xboard\n"), "feature done=0\n");
-  EXPECT_EQ(xboard_mode, 1);
-  EXPECT_EQ(dispatch_output("xboard\n"), "feature done=0\n");
-  EXPECT_EQ(dispatch_output("protover 2\n"), FeatureReply);
+  Driver d;
+  EXPECT_EQ(d.out("xboard\n"), "feature done=0\n");
+  EXPECT_EQ(d.s.xboardMode, 1);
+  EXPECT_EQ(d.out("xboard\n"), "feature done=0\n");
+  EXPECT_EQ(d.out("protover 2\n"), FeatureReply);
   // "protover" anywhere in the first word; the version is not read.
-  EXPECT_EQ(dispatch_output("protoverX\n"), FeatureReply);
-  EXPECT_EQ(dispatch_output("  xprotover\n"), FeatureReply);
-  EXPECT_EQ(dispatch_output("xboard2\n"), "");
+  EXPECT_EQ(d.out("protoverX\n"), FeatureReply);
+  EXPECT_EQ(d.out("  xprotover\n"), FeatureReply);
+  EXPECT_EQ(d.out("xboard2\n"), "");
 }
 
 TEST(DriverLoop, QuitEndsOtherWordsDoNot) {
-  driver_test::fresh_driver();
-  EXPECT_EQ(dispatch_line("quit\n"), 1);
-  EXPECT_EQ(dispatch_line("quit now\n"), 1);
-  EXPECT_EQ(dispatch_line(" quit\n"), 1);
+  Driver d;
+  EXPECT_EQ(dispatch_line(d.s, "quit\n"), 1);
+  EXPECT_EQ(dispatch_line(d.s, "quit now\n"), 1);
+  EXPECT_EQ(dispatch_line(d.s, " quit\n"), 1);
   for (const char* line : {"quitx\n", "Quit\n", "\n", "   \n", "\t\n", "", "ping 1\n"})
-    EXPECT_EQ(dispatch_line(line), 0) << line;
+    EXPECT_EQ(dispatch_line(d.s, line), 0) << line;
 }
 
 TEST(DriverLoop, WordsThatChangeNothing) {
-  driver_test::fresh_driver();
-  driver_test::quiet("new\n");
-  driver_test::quiet("force\n");
-  driver_test::quiet("usermove e2e4\n");
-  driver_test::quiet("level 40 5 3\n");
-  driver_test::quiet("time 4000\n");
-  driver_test::quiet("sd 5\n");
-  Snapshot before = snapshot();
+  Driver d;
+  d.quiet("new\n");
+  d.quiet("force\n");
+  d.quiet("usermove e2e4\n");
+  d.quiet("level 40 5 3\n");
+  d.quiet("time 4000\n");
+  d.quiet("sd 5\n");
+  Snapshot before = snapshot(d.s);
   for (const char* line : {"white\n",
                            "black\n",
                            "random\n",
@@ -99,16 +116,17 @@ TEST(DriverLoop, WordsThatChangeNothing) {
                            "usermove  \n",
                            "Usermove e7e5\n",
                            "setboardx 8/8/8/8/8/8/8/8 w - - 0 1\n"}) {
-    EXPECT_EQ(dispatch_output(line), "") << line;
-    EXPECT_TRUE(same(before, snapshot())) << line;
+    EXPECT_EQ(d.out(line), "") << line;
+    EXPECT_TRUE(same(before, snapshot(d.s))) << line;
   }
 }
 
 TEST(DriverLoop, NewAndSetboardStartAGame) {
-  driver_test::fresh_driver();
-  driver_test::quiet("sd 6\n");
-  driver_test::quiet("level 40 300 2\n");
-  driver_test::quiet("time 500\n");
+  Driver d;
+  d.quiet("sd 6\n");
+  d.quiet("level 40 300 2\n");
+  d.quiet("time 500\n");
+  d.quiet("memory 3\n");
   const struct {
     const char* line;
     int side;
@@ -120,45 +138,81 @@ TEST(DriverLoop, NewAndSetboardStartAGame) {
       {"new\n", WHITE, 0x463b96181691fc9cULL},
   };
   for (const auto& c : cases) {
-    game_ply = 3;
-    last_move = make_move(12, 28, 28, PAWN, PAWN, EMPTY);
-    force_mode = 1;
-    reply_guard = 1;
-    std::string out = dispatch_output(c.line);
+    d.s.game.ply = 3;
+    d.s.game.lastMove = make_move(12, 28, 28, PAWN, PAWN, EMPTY);
+    d.s.game.history[1] = d.s.game.history[3] = 0x5555;
+    d.s.forceMode = 1;
+    d.s.replyGuard = 1;
+    // An entry in the table, which the new game's table does not have.
+    d.s.engine.table().store(c.key, NO_MOVE, 5, TT_EXACT, 3);
+    std::string out = d.out(c.line);
     EXPECT_EQ(out.rfind("###ABCDEFGH###\n#8 rnbqkbnr\n", 0), 0u) << out;
-    EXPECT_EQ(game_ply, 0);
-    EXPECT_EQ(last_move, NO_MOVE);
-    EXPECT_EQ(force_mode, 0);
-    EXPECT_EQ(reply_guard, 0);
-    EXPECT_EQ(side_to_move, c.side);
-    EXPECT_EQ(GameBoard.hash, c.key);
-    EXPECT_EQ(GameHistory[3], c.key); // written at the ply the game was at
+    EXPECT_EQ(d.s.game.ply, 0);
+    EXPECT_EQ(d.s.game.lastMove, NO_MOVE);
+    EXPECT_EQ(d.s.forceMode, 0);
+    EXPECT_EQ(d.s.replyGuard, 0);
+    EXPECT_EQ(d.s.game.side, c.side);
+    EXPECT_EQ(d.s.game.board.hash, c.key);
+    // The new game's history: its position at ply 0, nothing after it.
+    EXPECT_EQ(d.s.game.history[0], c.key);
+    EXPECT_EQ(d.s.game.history[1], 0u);
+    EXPECT_EQ(d.s.game.history[3], 0u);
+    TTEntry e;
+    EXPECT_EQ(d.s.engine.table().probe(c.key, e), 0) << "a fresh table";
+    EXPECT_EQ(d.s.engine.hash_mb(), 3);
   }
-  EXPECT_EQ(max_depth, 6);
-  EXPECT_EQ(time_left, 500);
-  EXPECT_EQ(increment, 2);
-  EXPECT_EQ(time_budget, 2050);
+  EXPECT_EQ(d.s.maxDepth, 6);
+  EXPECT_EQ(d.s.timeLeft, 500);
+  EXPECT_EQ(d.s.increment, 2);
+  EXPECT_EQ(d.s.timeBudget, 2050);
 }
 
 TEST(DriverLoop, TheStartPositionDiagram) {
-  driver_test::fresh_driver();
-  EXPECT_EQ(dispatch_output("new\n"), "###ABCDEFGH###\n"
-                                      "#8 rnbqkbnr\n"
-                                      "#7 pppppppp\n"
-                                      "#6 --------\n"
-                                      "#5 --------\n"
-                                      "#4 --------\n"
-                                      "#3 --------\n"
-                                      "#2 PPPPPPPP\n"
-                                      "#1 RNBQKBNR\n");
+  Driver d;
+  EXPECT_EQ(d.out("new\n"), "###ABCDEFGH###\n"
+                            "#8 rnbqkbnr\n"
+                            "#7 pppppppp\n"
+                            "#6 --------\n"
+                            "#5 --------\n"
+                            "#4 --------\n"
+                            "#3 --------\n"
+                            "#2 PPPPPPPP\n"
+                            "#1 RNBQKBNR\n");
 }
 
 TEST(DriverLoop, StartsOnAnEmptyPosition) {
-  driver_test::fresh_driver();
-  for (int sq = 0; sq < 64; ++sq) ASSERT_EQ(GameMap[sq], uint64_t(EMPTY));
+  Driver d;
+  for (int sq = 0; sq < 64; ++sq) ASSERT_EQ(d.s.game.map[sq], uint64_t(EMPTY));
   Board zero;
   memset(&zero, 0, sizeof zero);
-  EXPECT_EQ(memcmp(&zero, &GameBoard, sizeof zero), 0);
+  EXPECT_EQ(memcmp(&zero, &d.s.game.board, sizeof zero), 0);
+  EXPECT_EQ(d.s.game.ply, 0);
+  EXPECT_EQ(d.s.game.side, WHITE);
+  EXPECT_EQ(d.s.maxDepth, 96);
+  EXPECT_EQ(d.s.memoryMb, 64);
+  EXPECT_EQ(d.s.engine.hash_mb(), 64);
+  EXPECT_EQ(d.s.timeLimit, -1);
+  EXPECT_STREQ(d.s.reporter.statsLogPath, "orvast.dbg");
+
+  // reset() gives the same again after a game, and keeps the table.
+  d.quiet("memory 2\n");
+  d.quiet("new\n");
+  d.quiet("xboard\n");
+  d.quiet("force\n");
+  d.quiet("usermove e2e4\n");
+  d.s.reporter.statsLogPath = nullptr;
+  d.s.reset();
+  for (int sq = 0; sq < 64; ++sq) ASSERT_EQ(d.s.game.map[sq], uint64_t(EMPTY));
+  EXPECT_EQ(memcmp(&zero, &d.s.game.board, sizeof zero), 0);
+  EXPECT_EQ(d.s.game.ply, 0);
+  EXPECT_EQ(d.s.game.history[0], 0u);
+  EXPECT_EQ(d.s.xboardMode, 0);
+  EXPECT_EQ(d.s.forceMode, 0);
+  EXPECT_EQ(d.s.replyGuard, 0);
+  EXPECT_EQ(d.s.lastScore, 0);
+  EXPECT_EQ(d.s.memoryMb, 64);
+  EXPECT_EQ(d.s.engine.hash_mb(), 2);
+  EXPECT_STREQ(d.s.reporter.statsLogPath, "orvast.dbg");
 }
 
 } // namespace

@@ -1,23 +1,35 @@
-// Engine and user moves: the game position, GameHistory and the modes as
+// Engine and user moves: the game position, its history and the modes as
 // "usermove", "go" and "result" leave them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "board/hash.h"
-#include "driver/driver.h"
-#include "driver/input.h"
+#include "board/movetext.h"
 #include "driver_test_util.h"
-#include "search/search.h"
+#include "search/limits.h"
+#include "tests/scratch_dir.h"
 
-using driver_test::dispatch_output;
+using driver_test::Driver;
 
 namespace {
 
+// The node count of the last statistics line in the log at `path`, or -1.
+long last_logged_nodes(const std::string& path) {
+  std::ifstream in(path);
+  long nodes = -1;
+  for (std::string line; std::getline(in, line);) {
+    if (std::sscanf(line.c_str(), "nodes: %ld ,", &nodes) != 1) nodes = -1;
+  }
+  return nodes;
+}
+
 TEST(DriverMoves, UserMovesInForceModeKeepThePolyglotKeys) {
-  driver_test::fresh_driver();
-  driver_test::quiet("new\n");
-  driver_test::quiet("force\n");
+  Driver d;
+  d.quiet("new\n");
+  d.quiet("force\n");
   // The example games of the Polyglot book format, with their keys.
   const struct {
     const char* move;
@@ -30,61 +42,61 @@ TEST(DriverMoves, UserMovesInForceModeKeepThePolyglotKeys) {
   HashKey previous = 0x463b96181691fc9cULL;
   int ply = 0;
   for (const auto& step : game) {
-    std::string out = dispatch_output((std::string("usermove ") + step.move + "\n").c_str());
+    std::string out = d.out(std::string("usermove ") + step.move + "\n");
     ++ply;
     EXPECT_EQ(out.rfind("###ABCDEFGH###\n", 0), 0u) << out; // one diagram, nothing else
     EXPECT_EQ(out.size(), 15u + 8 * 12) << out;
-    EXPECT_EQ(GameBoard.hash, step.key) << step.move;
-    EXPECT_EQ(GameHistory[ply - 1], previous) << step.move;
-    EXPECT_EQ(game_ply, ply);
-    EXPECT_EQ(side_to_move, ply % 2 == 1 ? BLACK : WHITE);
+    EXPECT_EQ(d.s.game.board.hash, step.key) << step.move;
+    EXPECT_EQ(d.s.game.history[ply - 1], previous) << step.move;
+    EXPECT_EQ(d.s.game.ply, ply);
+    EXPECT_EQ(d.s.game.side, ply % 2 == 1 ? BLACK : WHITE);
     char text[6];
-    EXPECT_STREQ(move_text(last_move, text), step.move);
+    EXPECT_STREQ(move_text(d.s.game.lastMove, text), step.move);
     previous = step.key;
   }
-  EXPECT_EQ(force_mode, 1);
-  EXPECT_EQ(reply_guard, 0);
+  EXPECT_EQ(d.s.forceMode, 1);
+  EXPECT_EQ(d.s.replyGuard, 0);
 
-  driver_test::fresh_driver();
-  driver_test::quiet("new\n");
-  driver_test::quiet("force\n");
+  d.s.reset();
+  d.quiet("new\n");
+  d.quiet("force\n");
   for (const char* m : {"a2a4", "b7b5", "h2h4", "b5b4", "c2c4"})
-    driver_test::quiet((std::string("usermove ") + m + "\n").c_str());
-  EXPECT_EQ(GameBoard.hash, 0x3c8123ea7b067637ULL);
-  driver_test::quiet("usermove b4c3\n"); // en passant, told from the text alone
-  driver_test::quiet("usermove a1a3\n");
-  EXPECT_EQ(GameBoard.hash, 0x5c3f9b829b279560ULL);
-  EXPECT_EQ(GameMap[26], uint64_t(EMPTY)); // the c4 pawn was taken
+    d.quiet(std::string("usermove ") + m + "\n");
+  EXPECT_EQ(d.s.game.board.hash, 0x3c8123ea7b067637ULL);
+  d.quiet("usermove b4c3\n"); // en passant, told from the text alone
+  d.quiet("usermove a1a3\n");
+  EXPECT_EQ(d.s.game.board.hash, 0x5c3f9b829b279560ULL);
+  EXPECT_EQ(d.s.game.map[26], uint64_t(EMPTY)); // the c4 pawn was taken
 }
 
 TEST(DriverMoves, DiagramAfterAUserMove) {
-  driver_test::fresh_driver();
-  driver_test::quiet("new\n");
-  driver_test::quiet("force\n");
-  EXPECT_EQ(dispatch_output("usermove g1f3\n"), "###ABCDEFGH###\n"
-                                                "#8 rnbqkbnr\n"
-                                                "#7 pppppppp\n"
-                                                "#6 --------\n"
-                                                "#5 --------\n"
-                                                "#4 --------\n"
-                                                "#3 -----N--\n"
-                                                "#2 PPPPPPPP\n"
-                                                "#1 RNBQKB-R\n");
+  Driver d;
+  d.quiet("new\n");
+  d.quiet("force\n");
+  EXPECT_EQ(d.out("usermove g1f3\n"), "###ABCDEFGH###\n"
+                                      "#8 rnbqkbnr\n"
+                                      "#7 pppppppp\n"
+                                      "#6 --------\n"
+                                      "#5 --------\n"
+                                      "#4 --------\n"
+                                      "#3 -----N--\n"
+                                      "#2 PPPPPPPP\n"
+                                      "#1 RNBQKB-R\n");
 }
 
 TEST(DriverMoves, GoUnderTheGuardOnlyLeavesForceMode) {
-  driver_test::fresh_driver();
-  driver_test::quiet("new\n");
-  driver_test::quiet("force\n");
-  driver_test::quiet("usermove e2e4\n");
-  reply_guard = 1;
-  EXPECT_EQ(dispatch_output("go\n"), "");
-  EXPECT_EQ(force_mode, 0);
-  EXPECT_EQ(game_ply, 1);
-  EXPECT_EQ(side_to_move, BLACK);
+  Driver d;
+  d.quiet("new\n");
+  d.quiet("force\n");
+  d.quiet("usermove e2e4\n");
+  d.s.replyGuard = 1;
+  EXPECT_EQ(d.out("go\n"), "");
+  EXPECT_EQ(d.s.forceMode, 0);
+  EXPECT_EQ(d.s.game.ply, 1);
+  EXPECT_EQ(d.s.game.side, BLACK);
   // Only a new game lifts the guard.
-  driver_test::quiet("setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\n");
-  EXPECT_EQ(reply_guard, 0);
+  d.quiet("setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\n");
+  EXPECT_EQ(d.s.replyGuard, 0);
 }
 
 TEST(DriverMoves, AMoveWhoseGameIsOverIsNeitherSentNorMade) {
@@ -102,35 +114,81 @@ TEST(DriverMoves, AMoveWhoseGameIsOverIsNeitherSentNorMade) {
       {"usermove e2e4\n", "result 1/2-1/2\nnew\n", false},
       {"usermove e2e4\n", "time 100\nnews\n", true},
   };
+  // The statistics line in the log tells how far each search went.
+  test_support::ScratchDir scratch;
+  scratch.enter("orvast_moves");
   for (const auto& c : cases) {
-    driver_test::fresh_driver();
-    driver_test::quiet("new\n");
-    driver_test::quiet("sd 5\n"); // a search of some 20000 nodes
-    driver_test::quiet("time 100000\n");
-    last_score = 77;
+    Driver d;
+    d.quiet("new\n");
+    d.quiet("sd 5\n"); // a search of some 20000 nodes
+    d.quiet("time 100000\n");
+    d.s.lastScore = 77;
+    std::remove("orvast.dbg");
     const bool user = c.command[0] == 'u';
     driver_test::InputPipe in;
     in.write_text(c.waiting);
-    const std::string out = dispatch_output(c.command);
+    const std::string out = d.out(c.command);
     const bool printed = out.rfind("move ", 0) == 0 || out.find("\nmove ") != std::string::npos;
     EXPECT_EQ(printed, c.sent) << c.waiting;
+    const long nodes = last_logged_nodes("orvast.dbg");
+    EXPECT_GE(nodes, 0) << c.waiting;
     if (c.sent) {
-      EXPECT_EQ(game_ply, user ? 2 : 1) << c.waiting;
-      EXPECT_GT(SearchStats.nodes, STOP_POLL_INTERVAL) << c.waiting;
+      EXPECT_EQ(d.s.game.ply, user ? 2 : 1) << c.waiting;
+      EXPECT_GT(nodes, long(STOP_POLL_INTERVAL)) << c.waiting;
       continue;
     }
     // Only the user's move is made; the search's score is not kept either.
-    EXPECT_EQ(game_ply, user ? 1 : 0) << c.waiting;
-    EXPECT_EQ(side_to_move, user ? BLACK : WHITE) << c.waiting;
-    EXPECT_EQ(GameBoard.hash, user ? 0x823c9b50fd114196ULL : 0x463b96181691fc9cULL) << c.waiting;
-    EXPECT_EQ(last_score, 77) << c.waiting;
-    EXPECT_LE(SearchStats.nodes, STOP_POLL_INTERVAL) << c.waiting;
+    EXPECT_EQ(d.s.game.ply, user ? 1 : 0) << c.waiting;
+    EXPECT_EQ(d.s.game.side, user ? BLACK : WHITE) << c.waiting;
+    EXPECT_EQ(d.s.game.board.hash, user ? 0x823c9b50fd114196ULL : 0x463b96181691fc9cULL)
+        << c.waiting;
+    EXPECT_EQ(d.s.lastScore, 77) << c.waiting;
+    EXPECT_LE(nodes, long(STOP_POLL_INTERVAL)) << c.waiting;
     EXPECT_EQ(out.find("eval score"), std::string::npos) << out;
   }
+  scratch.leave();
+}
+
+TEST(DriverMoves, TheSessionsNodeLimitCapsEverySearch) {
+  // The cap is looked at every STOP_POLL_INTERVAL nodes: a capped search
+  // counts fewer nodes than the cap and one interval.
+  const unsigned long cap = 3000;
+  test_support::ScratchDir scratch;
+  scratch.enter("orvast_node_limit");
+  Driver d;
+  d.quiet("memory 1\n");
+  d.quiet("new\n");
+  d.quiet("sd 30\n");
+  d.quiet("time 100000\n");
+  d.s.nodeLimit = cap;
+  EXPECT_NE(d.out("go\n").find("move "), std::string::npos);
+  const long nodes = last_logged_nodes("orvast.dbg");
+  EXPECT_GT(nodes, 0);
+  EXPECT_LT(nodes, long(cap + STOP_POLL_INTERVAL));
+  EXPECT_EQ(d.s.game.ply, 1);
+
+  // The six searches of "test" as well (uncapped, they take millions).
+  const std::string out = d.out("test\n");
+  long total = -1;
+  const size_t at = out.find("total nodes: ");
+  ASSERT_NE(at, std::string::npos) << out;
+  ASSERT_EQ(std::sscanf(out.c_str() + at, "total nodes: %ld", &total), 1);
+  EXPECT_GT(total, 0);
+  EXPECT_LT(total, 6 * long(cap + STOP_POLL_INTERVAL));
+
+  // Without it (the start value 0) a search runs to its depth.
+  d.s.reset();
+  EXPECT_EQ(d.s.nodeLimit, 0u);
+  d.quiet("new\n");
+  d.quiet("sd 5\n"); // a search of some 20000 nodes
+  d.quiet("time 100000\n");
+  d.quiet("go\n");
+  EXPECT_GT(last_logged_nodes("orvast.dbg"), long(cap + STOP_POLL_INTERVAL));
+  scratch.leave();
 }
 
 TEST(DriverMoves, ResultReportsOnlyAFoundMate) {
-  driver_test::fresh_driver();
+  Driver d;
   const struct {
     int score;
     const char* out;
@@ -142,24 +200,23 @@ TEST(DriverMoves, ResultReportsOnlyAFoundMate) {
       {-29990, ""},
   };
   for (const auto& c : cases) {
-    last_score = c.score;
-    EXPECT_EQ(dispatch_output("result 1-0 {White mates}\n"), c.out) << c.score;
-    EXPECT_EQ(dispatch_output("result\n"), c.out) << c.score;
-    EXPECT_EQ(last_score, c.score);
+    d.s.lastScore = c.score;
+    EXPECT_EQ(d.out("result 1-0 {White mates}\n"), c.out) << c.score;
+    EXPECT_EQ(d.out("result\n"), c.out) << c.score;
+    EXPECT_EQ(d.s.lastScore, c.score);
   }
 }
 
 TEST(DriverMoves, GamesLongerThanTheHistory) {
-  driver_test::fresh_driver();
-  driver_test::quiet("new\n");
-  driver_test::quiet("force\n");
-  game_ply = GAME_HISTORY_SIZE - 2;
+  Driver d;
+  d.quiet("new\n");
+  d.quiet("force\n");
+  d.s.game.ply = GAME_HISTORY_SIZE - 2;
   const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-  for (int i = 0; i < 8; ++i)
-    driver_test::quiet((std::string("usermove ") + shuffle[i % 4] + "\n").c_str());
-  EXPECT_EQ(game_ply, GAME_HISTORY_SIZE + 6);
-  EXPECT_EQ(GameBoard.hash, 0x463b96181691fc9cULL);
-  EXPECT_EQ(GameHistory[GAME_HISTORY_SIZE - 2], 0x463b96181691fc9cULL);
+  for (int i = 0; i < 8; ++i) d.quiet(std::string("usermove ") + shuffle[i % 4] + "\n");
+  EXPECT_EQ(d.s.game.ply, GAME_HISTORY_SIZE + 6);
+  EXPECT_EQ(d.s.game.board.hash, 0x463b96181691fc9cULL);
+  EXPECT_EQ(d.s.game.history[GAME_HISTORY_SIZE - 2], 0x463b96181691fc9cULL);
 }
 
 } // namespace

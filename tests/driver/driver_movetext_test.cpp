@@ -3,16 +3,12 @@
 
 #include <string>
 
-#include "driver/driver.h"
+#include "board/movetext.h"
+#include "driver/moves.h"
+#include "driver/position.h"
 #include "driver_test_util.h"
 
 namespace {
-
-// Sets the game position (parse_move reads its castle rights).
-void game_position(const char* fen) {
-  driver_test::fresh_driver();
-  set_position((std::string("setboard ") + fen).c_str(), GameBoard, GameMap, side_to_move);
-}
 
 TEST(DriverMoveText, ParseMoveFillsEveryField) {
   const struct {
@@ -42,18 +38,21 @@ TEST(DriverMoveText, ParseMoveFillsEveryField) {
       // No validation: an empty from-square gives an EMPTY mover.
       {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "a2a4", make_move(8, 24, 24, EMPTY, EMPTY, EMPTY, 0)},
   };
+  driver_test::Driver d;
   for (const auto& c : cases) {
-    game_position(c.fen);
-    EXPECT_EQ(parse_move(c.text, GameBoard, GameMap, side_to_move), c.expected)
+    // The game position as "setboard" sets it (parse_move reads its castle
+    // rights).
+    d.quiet(std::string("setboard ") + c.fen + "\n");
+    EXPECT_EQ(parse_move(c.text, d.s.game.board, d.s.game.map, d.s.game.side), c.expected)
         << c.fen << " " << c.text;
   }
 }
 
 TEST(DriverMoveText, TextThatNamesNoTwoSquares) {
-  driver_test::fresh_driver();
+  driver_test::Driver d;
   for (const char* bad : {"", "e", "e2", "e2e", "i2e4", "e0e4", "e2e9", "E2E4", "e2 e4", "`2e4"}) {
     EXPECT_EQ(valid_move_text(bad), 0) << bad;
-    EXPECT_EQ(parse_move(bad, GameBoard, GameMap, WHITE), NO_MOVE) << bad;
+    EXPECT_EQ(parse_move(bad, d.s.game.board, d.s.game.map, WHITE), NO_MOVE) << bad;
   }
   for (const char* good : {"a1h8", "h8a1", "e7e8q", "e2e4 "}) EXPECT_EQ(valid_move_text(good), 1);
 }

@@ -1,10 +1,13 @@
-// Position text: FEN into Board, PieceMap and side; the board diagram.
+// Position text: the FEN of a "setboard" line into the game's Board,
+// PieceMap and side; the board diagram.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "board/hash.h"
-#include "driver/driver.h"
+#include "driver/position.h"
 #include "driver_test_util.h"
 
 using driver_test::bit;
@@ -17,12 +20,24 @@ struct Set {
   int side = WHITE;
 };
 
+// One session for the readings of this file, reset before each.
+XboardSession& session() {
+  static const std::unique_ptr<XboardSession> s = std::make_unique<XboardSession>();
+  return *s;
+}
+
+// The position a "setboard <fen>" line sets, with `side_before` to move
+// before it.
 Set read(const std::string& fen, int side_before = WHITE) {
-  driver_test::init_tables_once();
-  Set s;
-  s.side = side_before;
-  set_position(("setboard " + fen).c_str(), s.board, s.map, s.side);
-  return s;
+  XboardSession& s = session();
+  s.reset();
+  s.game.side = side_before;
+  driver_test::output_of([&] { setboard(s, ("setboard " + fen).c_str()); });
+  Set r;
+  r.board = s.game.board;
+  memcpy(r.map, s.game.map, sizeof r.map);
+  r.side = s.game.side;
+  return r;
 }
 
 // Every square is either EMPTY in the map and in no word, or holds its kind
@@ -170,16 +185,23 @@ TEST(DriverPosition, OverlongFieldsAreReadInBounds) {
   s = read("4k3/8/8/4P3/8/8/8/4K3 w - d6" + std::string(200, '6') + " 0 1");
   EXPECT_EQ(s.board.hash, compute_hash(s.board, WHITE, NO_MOVE));
   // Nothing after the command word: an empty board, every square EMPTY.
-  driver_test::init_tables_once();
+  XboardSession& g = session();
+  g.reset();
+  g.game.side = BLACK;
+  memset(&g.game.board, 0xFF, sizeof g.game.board);
+  for (auto& k : g.game.map) k = KING;
+  driver_test::output_of([&] { setboard(g, "setboard"); });
   Set e;
-  e.side = BLACK;
-  memset(&e.board, 0xFF, sizeof e.board);
-  for (auto& k : e.map) k = KING;
-  set_position("setboard", e.board, e.map, e.side);
+  e.board = g.game.board;
+  memcpy(e.map, g.game.map, sizeof e.map);
+  e.side = g.game.side;
   expect_consistent(e);
   EXPECT_EQ(e.side, BLACK);
   EXPECT_EQ(e.board.castle, 0u);
   EXPECT_EQ(e.board.score, 0);
+  // A line that does not begin with the word reads the same way.
+  EXPECT_STREQ(setboard_fen("position 4k3/8/8/8/8/8/8/4K3 w - - 0 1"), "");
+  EXPECT_STREQ(setboard_fen("setboard 8/8 b"), " 8/8 b");
 }
 
 TEST(DriverPosition, DiagramOfTheStartPosition) {
@@ -195,12 +217,14 @@ TEST(DriverPosition, DiagramOfTheStartPosition) {
                                                                           "#1 RNBQKBNR\n");
 }
 
-TEST(DriverPosition, SetboardWritesTheGamePositionAndItsHistoryEntry) {
-  driver_test::fresh_driver();
-  game_ply = 7;
-  side_to_move = WHITE;
+TEST(DriverPosition, SetboardStartsTheGameOnThePosition) {
+  driver_test::Driver d;
+  d.s.game.ply = 7;
+  d.s.game.history[7] = 0x5555;
+  d.s.game.lastMove = make_move(12, 28, 28, PAWN, PAWN, EMPTY);
+  d.s.game.side = WHITE;
   std::string out = driver_test::output_of(
-      [] { setboard("setboard 1k1r4/pp1b1R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b ---- - 0 1\n"); });
+      [&] { setboard(d.s, "setboard 1k1r4/pp1b1R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b ---- - 0 1\n"); });
   EXPECT_EQ(out, "###ABCDEFGH###\n"
                  "#8 -k-r----\n"
                  "#7 pp-b-R--\n"
@@ -210,16 +234,19 @@ TEST(DriverPosition, SetboardWritesTheGamePositionAndItsHistoryEntry) {
                  "#3 ----Q---\n"
                  "#2 PPP--B--\n"
                  "#1 --K-----\n");
-  EXPECT_EQ(side_to_move, BLACK);
-  EXPECT_EQ(GameBoard.castle, 0u);
-  EXPECT_EQ(GameBoard.hash, compute_hash(GameBoard, BLACK, NO_MOVE));
-  EXPECT_EQ(GameHistory[7], GameBoard.hash);
-  // setboard itself leaves the move counters to its caller.
-  EXPECT_EQ(game_ply, 7);
+  const Game& game = d.s.game;
+  EXPECT_EQ(game.side, BLACK);
+  EXPECT_EQ(game.board.castle, 0u);
+  EXPECT_EQ(game.board.hash, compute_hash(game.board, BLACK, NO_MOVE));
+  // A game from the position: ply 0, no last move, its key the history's
+  // first entry and nothing after it.
+  EXPECT_EQ(game.ply, 0);
+  EXPECT_EQ(game.lastMove, NO_MOVE);
+  EXPECT_EQ(game.history[0], game.board.hash);
+  EXPECT_EQ(game.history[7], 0u);
 }
 
 TEST(DriverPosition, DiagramLettersNeedAColourBit) {
-  driver_test::init_tables_once();
   Set s = read("8/8/8/8/8/8/8/8 w - - 0 1");
   // A map entry without a colour bit, and a colour bit over an EMPTY entry,
   // both print as empty squares.

@@ -1,34 +1,19 @@
-// Helpers for the driver tests: a fresh driver state, and the standard output
-// of a piece of driver code as text.
+// Helpers for the driver tests: a fresh xboard session, the standard output
+// of a piece of driver code as text, and a pipe as the command loop's input.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
-#include "board/attacks.h"
-#include "driver/driver.h"
 #include "driver/input.h"
+#include "driver/loop.h"
+#include "driver/session.h"
 
 namespace driver_test {
-
-inline void init_tables_once() {
-  static int done = 0;
-  if (!done) {
-    init_tables();
-    init_leaper_tables();
-    search_reporter = &XboardReporter;
-    done = 1;
-  }
-}
-
-// The driver as it is right after start-up (tables built, empty position).
-inline void fresh_driver() {
-  init_tables_once();
-  init_game_state();
-}
 
 template <class F> std::string output_of(F&& f) {
   testing::internal::CaptureStdout();
@@ -36,16 +21,26 @@ template <class F> std::string output_of(F&& f) {
   return testing::internal::GetCapturedStdout();
 }
 
-inline std::string dispatch_output(const char* line) {
-  return output_of([&] { dispatch_line(line); });
-}
+// A session as the engine has it right after start-up: an empty position,
+// the settings at their start values, a table of the default size, no book.
+// (Its engine owns a table of 64 MB: it lives on the heap.)
+struct Driver {
+  std::unique_ptr<XboardSession> owned = std::make_unique<XboardSession>();
+  XboardSession& s = *owned;
 
-// Runs one command line, its output discarded.
-inline int quiet(const char* line) {
-  int r = 0;
-  output_of([&] { r = dispatch_line(line); });
-  return r;
-}
+  // What one command line prints.
+  std::string out(const char* line) {
+    return output_of([&] { dispatch_line(s, line); });
+  }
+  std::string out(const std::string& line) { return out(line.c_str()); }
+  // Runs one command line, its output discarded; what dispatch_line returns.
+  int quiet(const char* line) {
+    int r = 0;
+    output_of([&] { r = dispatch_line(s, line); });
+    return r;
+  }
+  int quiet(const std::string& line) { return quiet(line.c_str()); }
+};
 
 // A pipe whose read end is the command loop's input while it lives; then
 // there is no input again.

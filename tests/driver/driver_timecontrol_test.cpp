@@ -1,10 +1,12 @@
-// Time control and search limits: the budget formula and the conversions of
-// "time", "level", "sd" and "memory".
+// Time control and search limits: the budget and hard-limit formulas and the
+// conversions of "time", "level", "sd" and "memory".
 #include <gtest/gtest.h>
 
-#include "driver/driver.h"
+#include <climits>
+#include <cstring>
+
+#include "driver/timecontrol.h"
 #include "driver_test_util.h"
-#include "search/search.h"
 
 namespace {
 
@@ -27,40 +29,62 @@ TEST(DriverTimeControl, BudgetFormula) {
         << c.clock_cs << " " << c.increment_s;
 }
 
-TEST(DriverTimeControl, LevelSetsTheClockAndIncrementButNotTheBudget) {
-  driver_test::fresh_driver();
-  driver_test::quiet("level 40 5 0\n");
-  EXPECT_EQ(time_budget, 0);
-  EXPECT_EQ(time_left, 5); // stored as given, no conversion of units
-  driver_test::quiet("time 6000\n");
-  EXPECT_EQ(time_budget, 600);
+TEST(DriverTimeControl, HardLimitIsAQuarterOfTheClockAndFiveBudgets) {
+  const struct {
+    int clock_cs, budget_ms, limit_ms;
+  } cases[] = {
+      {6000, 600, 3000},           // 40 moves in 1 minute, first move: five budgets
+      {500, 12050, 1200},          // 5 s left, 12 s increment: a quarter of 5 s, less 50 ms
+      {100, 10, 50},               // 1 s left
+      {10, 0, 0},                  // a tenth of a second: nothing to spend
+      {-150, -10, 0},              // a negative clock
+      {INT_MAX, INT_MAX, INT_MAX}, // no overflow on absurd clocks
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(time_limit_for(c.clock_cs, c.budget_ms), c.limit_ms) << c.clock_cs;
+  }
+  // "time" sets both from the clock; until then there is no hard limit.
+  driver_test::Driver d;
+  EXPECT_EQ(d.s.timeLimit, -1);
+  d.quiet("time 6000\n");
+  EXPECT_EQ(d.s.timeBudget, 600);
+  EXPECT_EQ(d.s.timeLimit, 3000);
+}
 
-  driver_test::quiet("level 0 2 12\n");
-  EXPECT_EQ(time_budget, 600);
-  EXPECT_EQ(increment, 12);
-  driver_test::quiet("time 12000\n");
-  EXPECT_EQ(time_budget, 13200);
+TEST(DriverTimeControl, LevelSetsTheClockAndIncrementButNotTheBudget) {
+  driver_test::Driver d;
+  d.quiet("level 40 5 0\n");
+  EXPECT_EQ(d.s.timeBudget, 0);
+  EXPECT_EQ(d.s.timeLeft, 5); // stored as given, no conversion of units
+  d.quiet("time 6000\n");
+  EXPECT_EQ(d.s.timeBudget, 600);
+
+  d.quiet("level 0 2 12\n");
+  EXPECT_EQ(d.s.timeBudget, 600);
+  EXPECT_EQ(d.s.increment, 12);
+  d.quiet("time 12000\n");
+  EXPECT_EQ(d.s.timeBudget, 13200);
 
   // Minutes:seconds stop the conversions at the colon: the increment stays.
-  driver_test::quiet("level 40 5:00 0\n");
-  EXPECT_EQ(time_left, 5);
-  EXPECT_EQ(increment, 12);
+  d.quiet("level 40 5:00 0\n");
+  EXPECT_EQ(d.s.timeLeft, 5);
+  EXPECT_EQ(d.s.increment, 12);
   // "time" without a number recomputes from the clock it has.
-  driver_test::quiet("time\n");
-  EXPECT_EQ(time_budget, 12000);
+  d.quiet("time\n");
+  EXPECT_EQ(d.s.timeBudget, 12000);
   // "%d" reads decimal only: 0x10 is 0 followed by text.
-  driver_test::quiet("time 0x10\n");
-  EXPECT_EQ(time_left, 0);
-  driver_test::quiet("time 010\n");
-  EXPECT_EQ(time_left, 10);
-  driver_test::quiet("level x 1 1\n");
-  EXPECT_EQ(time_left, 10);
-  EXPECT_EQ(increment, 12);
+  d.quiet("time 0x10\n");
+  EXPECT_EQ(d.s.timeLeft, 0);
+  d.quiet("time 010\n");
+  EXPECT_EQ(d.s.timeLeft, 10);
+  d.quiet("level x 1 1\n");
+  EXPECT_EQ(d.s.timeLeft, 10);
+  EXPECT_EQ(d.s.increment, 12);
 }
 
 TEST(DriverTimeControl, DepthLimitReadsHexAndOctal) {
-  driver_test::fresh_driver();
-  EXPECT_EQ(max_depth, 96);
+  driver_test::Driver d;
+  EXPECT_EQ(d.s.maxDepth, 96);
   const struct {
     const char* line;
     int depth;
@@ -69,35 +93,41 @@ TEST(DriverTimeControl, DepthLimitReadsHexAndOctal) {
       {"sd 7\n", 7},     {"sd -3\n", -3}, {"sd 0\n", 0},
   };
   for (const auto& c : cases) {
-    driver_test::quiet(c.line);
-    EXPECT_EQ(max_depth, c.depth) << c.line;
+    d.quiet(c.line);
+    EXPECT_EQ(d.s.maxDepth, c.depth) << c.line;
   }
 }
 
 TEST(DriverTimeControl, MemoryResizesAndEmptiesTheTableOnly) {
-  driver_test::fresh_driver();
-  driver_test::quiet("new\n");
-  driver_test::quiet("force\n");
-  driver_test::quiet("usermove e2e4\n");
-  Board before = GameBoard;
-  tt_store(GameBoard.hash, NO_MOVE, 5, TT_EXACT, 3);
-  ASSERT_NE(tt_probe(GameBoard.hash), nullptr);
+  driver_test::Driver d;
+  d.quiet("new\n");
+  d.quiet("force\n");
+  d.quiet("usermove e2e4\n");
+  const Game& game = d.s.game;
+  TranspositionTable& table = d.s.engine.table();
+  Board before = game.board;
+  TTEntry e;
+  table.store(game.board.hash, NO_MOVE, 5, TT_EXACT, 3);
+  ASSERT_EQ(table.probe(game.board.hash, e), 1);
 
-  EXPECT_EQ(driver_test::dispatch_output("memory 32\n"), "");
-  EXPECT_EQ(memory_mb, 32);
-  EXPECT_EQ(TT.count, 1u << 20);
-  EXPECT_EQ(TT.shift, 44);
-  EXPECT_EQ(tt_probe(GameBoard.hash), nullptr);
-  EXPECT_EQ(game_ply, 1);
-  EXPECT_EQ(force_mode, 1);
-  EXPECT_EQ(memcmp(&before, &GameBoard, sizeof before), 0);
+  EXPECT_EQ(d.out("memory 32\n"), "");
+  EXPECT_EQ(d.s.memoryMb, 32);
+  EXPECT_EQ(d.s.engine.hash_mb(), 32);
+  EXPECT_EQ(table.count(), 1u << 20);
+  EXPECT_EQ(table.shift(), 44);
+  EXPECT_EQ(table.probe(game.board.hash, e), 0);
+  EXPECT_EQ(game.ply, 1);
+  EXPECT_EQ(d.s.forceMode, 1);
+  EXPECT_EQ(memcmp(&before, &game.board, sizeof before), 0);
 
-  driver_test::quiet("memory 0x40\n");
-  EXPECT_EQ(memory_mb, 64);
-  EXPECT_EQ(TT.count, 1u << 21);
-  driver_test::quiet("memory\n"); // unread: the size stays, the table is emptied again
-  EXPECT_EQ(memory_mb, 64);
-  EXPECT_EQ(TT.count, 1u << 21);
+  d.quiet("memory 0x40\n");
+  EXPECT_EQ(d.s.memoryMb, 64);
+  EXPECT_EQ(table.count(), 1u << 21);
+  table.store(game.board.hash, NO_MOVE, 5, TT_EXACT, 3);
+  d.quiet("memory\n"); // unread: the size stays, the table is emptied again
+  EXPECT_EQ(d.s.memoryMb, 64);
+  EXPECT_EQ(table.count(), 1u << 21);
+  EXPECT_EQ(table.probe(game.board.hash, e), 0);
 }
 
 } // namespace

@@ -15,23 +15,18 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/fen.h"
 #include "board/movegen.h"
-#include "book/book.h"
-#include "driver/driver.h"
-#include "search/search.h"
+#include "board/movetext.h"
+#include "tests/driver/driver_test_util.h"
 #include "tests/fuzz/book_session.h"
 #include "tests/fuzz/driver_session.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "tests/unit/scratch_dir.h"
+#include "tests/scratch_dir.h"
 
 namespace {
 
-int quiet(const char* line) {
-  testing::internal::CaptureStdout();
-  const int r = dispatch_line(line);
-  testing::internal::GetCapturedStdout();
-  return r;
-}
+using driver_test::Driver;
 
 // A pawn "step" away from its own en-passant rank onto the board's edge: the
 // square behind the landing square, where an en-passant victim would stand,
@@ -50,13 +45,14 @@ TEST(FuzzRegression, PawnTextLandingOnTheEdgeBehindItsOwnEnPassantRank) {
       {"setboard 4k3/8/8/4P3/8/8/8/4K3 w - - 0 1", WHITE, "e5c1", 36, 2},
       {"setboard 4k3/8/8/4P3/8/8/8/4K3 w - - 0 1", WHITE, "e5a1", 36, 0},
   };
-  fuzz::init_tables_once();
+  Driver d;
+  d.s.engine.set_hash(1);
   for (const Case& c : cases) {
-    init_game_state();
-    tt_allocate(1);
-    quiet(c.setboard);
-    ASSERT_EQ(side_to_move, c.side);
-    const Move m = parse_move(c.text, GameBoard, GameMap, side_to_move);
+    d.s.reset();
+    d.s.memoryMb = 1;
+    d.quiet(c.setboard);
+    ASSERT_EQ(d.s.game.side, c.side);
+    const Move m = parse_move(c.text, d.s.game.board, d.s.game.map, d.s.game.side);
     EXPECT_EQ(move_from(m), c.from) << c.text;
     EXPECT_EQ(move_to(m), c.to) << c.text;
     EXPECT_EQ(move_capsq(m), c.to) << c.text;
@@ -65,14 +61,13 @@ TEST(FuzzRegression, PawnTextLandingOnTheEdgeBehindItsOwnEnPassantRank) {
     EXPECT_EQ(move_captured(m), EMPTY) << c.text;
 
     // Made as given through the command table, in force mode.
-    quiet("force\n");
-    quiet(("usermove " + std::string(c.text) + "\n").c_str());
-    EXPECT_EQ(game_ply, 1);
-    EXPECT_EQ(GameMap[c.to], uint64_t(PAWN)) << c.text;
-    EXPECT_EQ(GameMap[c.from], uint64_t(EMPTY)) << c.text;
-    EXPECT_TRUE(fuzz::consistent_board(GameBoard, GameMap)) << c.text;
+    d.quiet("force\n");
+    d.quiet("usermove " + std::string(c.text) + "\n");
+    EXPECT_EQ(d.s.game.ply, 1);
+    EXPECT_EQ(d.s.game.map[c.to], uint64_t(PAWN)) << c.text;
+    EXPECT_EQ(d.s.game.map[c.from], uint64_t(EMPTY)) << c.text;
+    EXPECT_TRUE(fuzz::consistent_board(d.s.game.board, d.s.game.map)) << c.text;
   }
-  init_game_state();
 }
 
 // A pawn step of two squares in the wrong direction (black e3e5, made as
@@ -87,7 +82,7 @@ TEST(FuzzRegression, EnPassantNeverLandsOnAnOccupiedSquare) {
   Board board;
   PieceMap map;
   int side = WHITE;
-  set_position("setboard 4k3/8/4P3/3Pp3/8/8/8/4K3 w - - 0 1", board, map, side);
+  read_fen("4k3/8/4P3/3Pp3/8/8/8/4K3 w - - 0 1", board, map, side);
   const Move backwards = make_move(20, 36, 36, PAWN, PAWN, EMPTY);
   Board boardBefore = board;
   PieceMap mapBefore;
@@ -101,19 +96,19 @@ TEST(FuzzRegression, EnPassantNeverLandsOnAnOccupiedSquare) {
 
   // The same through the command table: the engine's reply leaves the rest
   // of the board alone.
-  init_game_state();
-  tt_allocate(1);
-  quiet("setboard 4k3/8/4P3/3P4/8/4p3/8/4K3 b - - 0 1\n");
-  quiet("force\n");
-  quiet("usermove e3e5\n");
-  fuzz::GameSnapshot before = fuzz::take_snapshot();
-  quiet("sd 2\n");
-  quiet("time 30000\n");
-  quiet("go\n");
-  ASSERT_EQ(game_ply, 2);
-  fuzz::play_on(before, last_move);
-  EXPECT_TRUE(fuzz::is_game_position(before));
-  init_game_state();
+  Driver d;
+  d.quiet("memory 1\n");
+  d.quiet("setboard 4k3/8/4P3/3P4/8/4p3/8/4K3 b - - 0 1\n");
+  d.quiet("force\n");
+  d.quiet("usermove e3e5\n");
+  fuzz::GameSnapshot before = fuzz::take_snapshot(d.s.game);
+  d.quiet("sd 2\n");
+  d.quiet("time 30000\n");
+  d.s.reporter.statsLogPath = nullptr;
+  d.quiet("go\n");
+  ASSERT_EQ(d.s.game.ply, 2);
+  fuzz::play_on(before, d.s.game.lastMove);
+  EXPECT_TRUE(fuzz::is_game_position(before, d.s.game));
 }
 
 TEST(FuzzRegression, PawnStepOfTwoRanksOntoTheEdgeLooksNowhereOffTheBoard) {
@@ -127,15 +122,15 @@ TEST(FuzzRegression, PawnStepOfTwoRanksOntoTheEdgeLooksNowhereOffTheBoard) {
     int mover;
     Move last;
   } cases[] = {
-      {"setboard 4k3/8/8/8/8/8/8/3PK3 b - - 0 1", WHITE, make_move(19, 3, 3, PAWN, PAWN, EMPTY)},
-      {"setboard 3pk3/8/8/8/8/8/8/4K3 w - - 0 1", BLACK, make_move(44, 60, 60, PAWN, PAWN, EMPTY)},
-      {"setboard 2Ppk3/8/8/8/8/8/8/4K3 w - - 0 1", BLACK, make_move(43, 59, 59, PAWN, PAWN, EMPTY)},
+      {"4k3/8/8/8/8/8/8/3PK3 b - - 0 1", WHITE, make_move(19, 3, 3, PAWN, PAWN, EMPTY)},
+      {"3pk3/8/8/8/8/8/8/4K3 w - - 0 1", BLACK, make_move(44, 60, 60, PAWN, PAWN, EMPTY)},
+      {"2Ppk3/8/8/8/8/8/8/4K3 w - - 0 1", BLACK, make_move(43, 59, 59, PAWN, PAWN, EMPTY)},
   };
   for (const auto& c : cases) {
     Board board;
     PieceMap map;
     int side = WHITE;
-    set_position(c.fen, board, map, side);
+    read_fen(c.fen, board, map, side);
     Move list[MAX_MOVES];
     const int n = genmoves(board, map, list, c.mover ^ 1, c.last);
     for (int k = 0; k < n; ++k) EXPECT_EQ(move_capsq(list[k]), move_to(list[k])) << c.fen;
@@ -160,8 +155,8 @@ std::vector<uint8_t> bytes_of(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-// The seed sessions, each in a scratch directory (searches append to
-// "orvast.dbg"), with the fuzzers' limits, restored afterwards.
+// The seed sessions on the fuzzers' session, each in a scratch directory
+// (searches append to "orvast.dbg"), with the fuzzers' limits.
 class FuzzCorpusReplay : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -169,9 +164,8 @@ protected:
     scratch_.enter("orvast_replay");
   }
   void TearDown() override {
-    book_open(nullptr);
-    SearchStop.node_limit = 0;
-    init_game_state();
+    fuzz::session().engine.open_book(nullptr);
+    fuzz::session_book().open(nullptr);
     scratch_.leave();
   }
   test_support::ScratchDir scratch_;
@@ -181,8 +175,9 @@ TEST_F(FuzzCorpusReplay, DriverSeedSessions) {
   const std::vector<std::string> files =
       corpus_files(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/driver");
   ASSERT_GE(files.size(), 10u);
-  book_open(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
-  ASSERT_NE(book_file(), nullptr);
+  Engine& engine = fuzz::session().engine;
+  engine.open_book(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
+  ASSERT_NE(engine.book().file(), nullptr);
   for (const std::string& file : files) {
     const std::vector<uint8_t> input = bytes_of(file);
     const char* fault = nullptr;
@@ -196,7 +191,6 @@ TEST_F(FuzzCorpusReplay, DriverSeedSessions) {
 TEST_F(FuzzCorpusReplay, BookSeedFiles) {
   const std::vector<std::string> files = corpus_files(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book");
   ASSERT_GE(files.size(), 8u);
-  init_game_state();
   for (const std::string& file : files) {
     const std::vector<uint8_t> input = bytes_of(file);
     const char* fault = nullptr;

@@ -8,19 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "book/book.h"
-#include "driver/driver.h"
-#include "search/search.h"
+#include "search/table.h"
+#include "tests/driver/driver_test_util.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
-
-int quiet(const char* line) {
-  testing::internal::CaptureStdout();
-  const int r = dispatch_line(line);
-  testing::internal::GetCapturedStdout();
-  return r;
-}
 
 // Heap bytes in use, counting the blocks the allocator maps on their own (a
 // table is one such block).
@@ -29,9 +21,9 @@ size_t heap_in_use() {
   return info.uordblks + info.hblkhd;
 }
 
-// Entries of a table of `mb` megabytes: the largest power of two that fits.
+// Slots of a table of `mb` megabytes: the largest power of two that fits.
 uint32_t entries_for(int mb) {
-  const uint32_t wanted = uint32_t(mb) * (uint32_t(1) << 20) / uint32_t(sizeof(TTEntry));
+  const uint32_t wanted = uint32_t(mb) * (uint32_t(1) << 20) / uint32_t(sizeof(TTSlot));
   uint32_t count = 1;
   while (count * 2 <= wanted) count *= 2;
   return count;
@@ -51,9 +43,10 @@ const char* const Positions[] = {
 };
 
 TEST(StressResetCycles, ThousandsOfMemoryNewSetboardCycles) {
-  fuzz::init_tables_once();
-  book_open(nullptr);
-  init_game_state();
+  driver_test::Driver d;
+  const Game& game = d.s.game;
+  const TranspositionTable& table = d.s.engine.table();
+  auto quiet = [&](const char* line) { d.quiet(line); };
   quiet("memory 1\n");
   const size_t baseline = heap_in_use();
 
@@ -62,32 +55,31 @@ TEST(StressResetCycles, ThousandsOfMemoryNewSetboardCycles) {
     const int mb = 1 + cycle % 2;
     const std::string memory = "memory " + std::to_string(mb) + "\n";
     quiet(memory.c_str());
-    ASSERT_EQ(memory_mb, mb);
-    ASSERT_NE(TT.entries, nullptr);
-    ASSERT_EQ(TT.count, entries_for(mb));
+    ASSERT_EQ(d.s.memoryMb, mb);
+    ASSERT_EQ(d.s.engine.hash_mb(), mb);
+    ASSERT_EQ(table.count(), entries_for(mb));
 
     quiet("new\n");
-    ASSERT_EQ(game_ply, 0);
-    ASSERT_EQ(last_move, NO_MOVE);
-    ASSERT_TRUE(fuzz::consistent_setup(GameBoard, GameMap, side_to_move));
+    ASSERT_EQ(game.ply, 0);
+    ASSERT_EQ(game.lastMove, NO_MOVE);
+    ASSERT_TRUE(fuzz::consistent_setup(game.board, game.map, game.side));
     quiet("force\n");
     quiet("usermove e2e4\n");
     quiet("usermove e7e5\n");
-    ASSERT_EQ(game_ply, 2);
+    ASSERT_EQ(game.ply, 2);
 
     quiet(Positions[cycle % N]);
-    ASSERT_EQ(game_ply, 0) << Positions[cycle % N];
-    ASSERT_EQ(last_move, NO_MOVE);
-    ASSERT_EQ(force_mode, 0);
-    ASSERT_EQ(reply_guard, 0);
-    ASSERT_TRUE(fuzz::consistent_setup(GameBoard, GameMap, side_to_move)) << Positions[cycle % N];
-    ASSERT_EQ(TT.count, entries_for(mb));
+    ASSERT_EQ(game.ply, 0) << Positions[cycle % N];
+    ASSERT_EQ(game.lastMove, NO_MOVE);
+    ASSERT_EQ(d.s.forceMode, 0);
+    ASSERT_EQ(d.s.replyGuard, 0);
+    ASSERT_TRUE(fuzz::consistent_setup(game.board, game.map, game.side)) << Positions[cycle % N];
+    ASSERT_EQ(table.count(), entries_for(mb));
   }
 
   quiet("memory 1\n");
   // A table left behind by any cycle would be a megabyte or more.
   EXPECT_LT(heap_in_use(), baseline + (size_t(1) << 20));
-  init_game_state();
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::enter_private_directory("orvast-book-fuzz");
   fuzz::init_tables_once();
-  init_game_state();
   fuzz::book_probes();
   fuzz::silence_stdout();
   return 0;

@@ -1,7 +1,7 @@
 // One fuzz session of the book reader, shared by the fuzz target and by the
-// unit test that replays the seed corpus in every build: arbitrary bytes as
-// the opening book, written to a file, opened as the engine opens
-// "book.bin", and probed for three positions whose keys are in the seed books
+// test that replays the seed corpus in every build: arbitrary bytes as the
+// opening book, written to a file, opened as a Book value (as the engine
+// opens "book.bin"), and probed for three positions whose keys are in the seed books
 // (the start position, the position after 1.e4 and one that carries an
 // en-passant key), plus a lookup of a key taken from the input itself. A
 // probe must leave the position as it found it.
@@ -13,38 +13,44 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/fen.h"
 #include "book/book.h"
-#include "driver/driver.h"
+#include "tests/core_hooks.h"
 
 namespace fuzz {
 
-struct BookProbe {
+struct BookPosition {
   Board board;
   PieceMap map;
   int side;
   Move last;
 };
 
-inline BookProbe book_probe_position(const char* line, Move last) {
-  BookProbe p;
+inline BookPosition book_probe_position(const char* fen, Move last) {
+  BookPosition p;
   p.side = WHITE;
-  set_position(line, p.board, p.map, p.side);
+  read_fen(fen, p.board, p.map, p.side);
   p.last = last;
   return p;
 }
 
 // The three positions probed (tables must be built first).
-inline const BookProbe* book_probes() {
+inline const BookPosition* book_probes() {
   // Squares: e2 12, e4 28, f7 53, f5 37.
-  static const BookProbe Probes[3] = {
-      book_probe_position("setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-                          NO_MOVE),
-      book_probe_position("setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+  static const BookPosition Probes[3] = {
+      book_probe_position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", NO_MOVE),
+      book_probe_position("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
                           make_move(12, 28, 28, PAWN, PAWN, EMPTY, 15)),
-      book_probe_position("setboard rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+      book_probe_position("rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
                           make_move(53, 37, 37, PAWN, PAWN, EMPTY, 15)),
   };
   return Probes;
+}
+
+// The book of the process's sessions.
+inline Book& session_book() {
+  static Book book;
+  return book;
 }
 
 // Writes the input to `path`, makes it the book and probes it. Returns
@@ -55,22 +61,26 @@ inline const char* run_book_session(const uint8_t* data, size_t size, const char
   const size_t written = size > 0 ? fwrite(data, 1, size, file) : 0;
   fclose(file);
   if (written != size) return "cannot write the book file";
-  book_open(path);
+  Book& book = session_book();
+  book.open(path);
+  if (book.file() == nullptr) return "cannot open the book file";
 
-  const BookProbe* probes = book_probes();
+  const BookPosition* probes = book_probes();
   for (int i = 0; i < 3; ++i) {
     Board board = probes[i].board;
     PieceMap map;
     memcpy(map, probes[i].map, sizeof map);
-    book_probe(board, map, probes[i].side, probes[i].last);
+    const BookProbe r = book.probe(board, map, probes[i].side, probes[i].last);
     if (memcmp(&board, &probes[i].board, sizeof board) != 0 ||
         memcmp(map, probes[i].map, sizeof map) != 0)
-      return "book_probe changed the position";
+      return "the book probe changed the position";
+    if ((r.outcome == BookOutcome::MOVE) != (r.move != NO_MOVE))
+      return "the book probe's move disagrees with its outcome";
   }
   if (size >= 8) {
     uint64_t key = 0;
     for (int i = 0; i < 8; ++i) key = key << 8 | data[i];
-    book_find_first(book_file(), key);
+    book_find_first(book.file(), key);
   }
   return nullptr;
 }

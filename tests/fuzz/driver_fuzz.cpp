@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "book/book.h"
 #include "tests/fuzz/driver_session.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -13,8 +12,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::reset_session();
   // A small book with the start position and a few replies, so that book
   // moves are played as well as searched ones.
-  book_open(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
-  if (book_file() == nullptr) fuzz::fail("fuzz book missing");
+  XboardSession& s = fuzz::session();
+  s.engine.open_book(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
+  if (s.engine.book().file() == nullptr) fuzz::fail("fuzz book missing");
   fuzz::silence_stdout();
   return 0;
 }

@@ -1,8 +1,9 @@
 // One fuzz session of the command table, shared by the fuzz target and by
 // the unit test that replays the seed corpus in every build.
 //
-// Each input is one session of arbitrary command lines, in process: it
-// starts from the state the engine has right after start-up and is cut into
+// Each input is one session of arbitrary command lines, in process, on the
+// process's one XboardSession: it starts from the state the engine has right
+// after start-up (the session reset, the book left open) and is cut into
 // lines exactly as the engine's reader cuts standard input (pieces of at most
 // 255 characters, each ending at its newline). Checked after every line:
 // - after "new" and "setboard" the game is clean and the board consistent;
@@ -14,15 +15,16 @@
 // and after the whole input one more "new" gives the start position back.
 //
 // Searches are kept short and deterministic:
-// - every search stops after about SESSION_NODE_LIMIT nodes (the search's own
-//   node cap), and the depth limit is held at SESSION_MAX_DEPTH or less after
+// - every search stops after about SESSION_NODE_LIMIT nodes (the session's
+//   node limit, which every search it runs gets as its own node cap), and the
+//   depth limit is held at SESSION_MAX_DEPTH or less after
 //   every line, so that "go", "usermove" and even "test" (six depth-9
 //   searches, after which the session is over) stay quick;
 // - the wall-clock hard stop is switched off and a positive time budget is
 //   replaced by one so large that the depth and node limits alone decide (a
 //   clock would make a run depend on the machine's speed);
-// - "memory" values outside 1..2 MB are folded into that range, so that no
-//   input allocates and clears gigabytes.
+// - the table starts at 1 MB, and "memory" values outside 1..2 MB are folded
+//   into that range, so that no input allocates and clears gigabytes.
 #pragma once
 
 #include <cstddef>
@@ -30,11 +32,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include <memory>
+
 #include "board/board.h"
+#include "board/fen.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "driver/driver.h"
-#include "search/search.h"
+#include "board/movetext.h"
+#include "driver/input.h"
+#include "driver/loop.h"
+#include "driver/session.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace fuzz {
@@ -43,13 +50,22 @@ constexpr int SESSION_MAX_DEPTH = 6;
 constexpr unsigned long SESSION_NODE_LIMIT = 2048;
 constexpr int SESSION_MAX_MEMORY = 2;
 
-// The driver as right after start-up, with the session's limits.
+// The one session of the process, made at the first call (it is large: its
+// engine owns the table).
+inline XboardSession& session() {
+  static const std::unique_ptr<XboardSession> s = std::make_unique<XboardSession>();
+  return *s;
+}
+
+// The session as right after start-up, with the session's limits and a table
+// of 1 MB.
 inline void reset_session() {
-  init_game_state();
-  time_limit = -1;
-  SearchStop.node_limit = SESSION_NODE_LIMIT;
-  memory_mb = 1;
-  tt_allocate(memory_mb);
+  XboardSession& s = session();
+  s.reset();
+  s.timeLimit = -1;
+  s.nodeLimit = SESSION_NODE_LIMIT;
+  s.memoryMb = 1;
+  s.engine.set_hash(s.memoryMb);
 }
 
 // The command word of a line, as the command loop reads it ("" for none).
@@ -66,27 +82,28 @@ inline void prepare_line(char* line, const char* word) {
   }
 }
 
-inline void bound_search() {
-  if (max_depth > SESSION_MAX_DEPTH) max_depth = SESSION_MAX_DEPTH;
-  if (time_budget > 0) time_budget = 1000000;
-  time_limit = -1;
+inline void bound_search(XboardSession& s) {
+  if (s.maxDepth > SESSION_MAX_DEPTH) s.maxDepth = SESSION_MAX_DEPTH;
+  if (s.timeBudget > 0) s.timeBudget = 1000000;
+  s.timeLimit = -1;
 }
 
 // What a game must look like right after "new" or "setboard"; nullptr when
 // it does.
-inline const char* game_start_fault(const char* word) {
-  if (game_ply != 0 || last_move != NO_MOVE || force_mode || reply_guard)
+inline const char* game_start_fault(const XboardSession& s, const char* word) {
+  const Game& game = s.game;
+  if (game.ply != 0 || game.lastMove != NO_MOVE || s.forceMode || s.replyGuard)
     return "new/setboard left game counters or modes set";
-  if (!consistent_setup(GameBoard, GameMap, side_to_move))
+  if (!consistent_setup(game.board, game.map, game.side))
     return "new/setboard built an inconsistent board";
+  if (game.history[0] != game.board.hash) return "new/setboard did not record the position";
   if (strcmp(word, "new") == 0) {
     Board board;
     PieceMap map;
     int side = BLACK;
-    set_position("setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", board, map,
-                 side);
-    if (side_to_move != WHITE || memcmp(&GameBoard, &board, sizeof board) != 0 ||
-        memcmp(GameMap, map, sizeof map) != 0)
+    read_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", board, map, side);
+    if (game.side != WHITE || memcmp(&game.board, &board, sizeof board) != 0 ||
+        memcmp(game.map, map, sizeof map) != 0)
       return "new did not set the start position";
   }
   return nullptr;
@@ -101,19 +118,20 @@ struct GameSnapshot {
   Move last;
 };
 
-inline GameSnapshot take_snapshot() {
+inline GameSnapshot take_snapshot(const Game& game) {
   GameSnapshot s;
-  s.board = GameBoard;
-  memcpy(s.map, GameMap, sizeof s.map);
-  s.side = side_to_move;
-  s.ply = game_ply;
-  s.last = last_move;
+  s.board = game.board;
+  memcpy(s.map, game.map, sizeof s.map);
+  s.side = game.side;
+  s.ply = game.ply;
+  s.last = game.lastMove;
   return s;
 }
 
-inline int is_game_position(const GameSnapshot& s) {
-  return memcmp(&s.board, &GameBoard, sizeof s.board) == 0 &&
-         memcmp(s.map, GameMap, sizeof s.map) == 0 && s.side == side_to_move && s.last == last_move;
+inline int is_game_position(const GameSnapshot& s, const Game& game) {
+  return memcmp(&s.board, &game.board, sizeof s.board) == 0 &&
+         memcmp(s.map, game.map, sizeof s.map) == 0 && s.side == game.side &&
+         s.last == game.lastMove;
 }
 
 // 1 when m is among the legal moves genmoves lists for the position.
@@ -148,16 +166,16 @@ inline Row moving_row(const char* word) {
 
 // The user's Move of a "usermove" line, made as the driver makes it, or
 // NO_MOVE when the line names no move.
-inline Move user_move_of(const char* line) {
+inline Move user_move_of(const Game& game, const char* line) {
   char text[COMMAND_LINE_SIZE];
   if (sscanf(line, "usermove %255s", text) != 1 || !valid_move_text(text)) return NO_MOVE;
-  return parse_move(text, GameBoard, GameMap, side_to_move);
+  return parse_move(text, game.board, game.map, game.side);
 }
 
 // Compares the game after a line with the game before it and the moves the
 // line may have made. Returns nullptr, or what went wrong.
-inline const char* moves_fault(GameSnapshot before, Row row, Move user) {
-  int made = game_ply - before.ply;
+inline const char* moves_fault(const Game& game, GameSnapshot before, Row row, Move user) {
+  int made = game.ply - before.ply;
   if (made < 0 || made > (row == Row::USERMOVE ? 2 : row == Row::GO ? 1 : 0))
     return "a command made an unexpected number of moves";
   if (row == Row::USERMOVE && made > 0) {
@@ -171,16 +189,18 @@ inline const char* moves_fault(GameSnapshot before, Row row, Move user) {
   // back a move onto such a square does not bring that bit back.
   const int exact = consistent_board(before.board, before.map);
   if (made > 0) {
-    if (!is_listed(before, last_move)) return "the engine played a move it does not list";
-    play_on(before, last_move);
+    if (!is_listed(before, game.lastMove)) return "the engine played a move it does not list";
+    play_on(before, game.lastMove);
   }
-  if (exact && !is_game_position(before)) return "the game position is not the one the moves give";
+  if (exact && !is_game_position(before, game))
+    return "the game position is not the one the moves give";
   return nullptr;
 }
 
 // Runs one input as a session. Returns nullptr, or what went wrong.
 inline const char* run_driver_session(const uint8_t* data, size_t size) {
   reset_session();
+  XboardSession& s = session();
   char line[COMMAND_LINE_SIZE];
   char word[COMMAND_LINE_SIZE];
   size_t pos = 0;
@@ -197,22 +217,22 @@ inline const char* run_driver_session(const uint8_t* data, size_t size) {
 
     command_word(line, word);
     prepare_line(line, word);
-    const GameSnapshot before = take_snapshot();
+    const GameSnapshot before = take_snapshot(s.game);
     const Row row = moving_row(word);
-    const Move user = row == Row::USERMOVE ? user_move_of(line) : NO_MOVE;
-    const int end = dispatch_line(line);
+    const Move user = row == Row::USERMOVE ? user_move_of(s.game, line) : NO_MOVE;
+    const int end = dispatch_line(s, line);
     if (end) break; // "quit" or "test": the session is over
     if (strcmp(word, "new") == 0 || strcmp(word, "setboard") == 0) {
-      if (const char* fault = game_start_fault(word)) return fault;
-    } else if (const char* fault = moves_fault(before, row, user)) {
+      if (const char* fault = game_start_fault(s, word)) return fault;
+    } else if (const char* fault = moves_fault(s.game, before, row, user)) {
       return fault;
     }
-    bound_search();
+    bound_search(s);
   }
 
   // Whatever came before, "new" gives a clean game again.
-  dispatch_line("new\n");
-  return game_start_fault("new");
+  dispatch_line(s, "new\n");
+  return game_start_fault(s, "new");
 }
 
 } // namespace fuzz

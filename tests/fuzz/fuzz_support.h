@@ -56,14 +56,7 @@ inline void silence_stdout() {
   if (freopen("/dev/null", "w", stdout) == nullptr) fail("cannot silence stdout");
 }
 
-inline void init_tables_once() {
-  static int done = 0;
-  if (!done) {
-    init_tables();
-    init_leaper_tables();
-    done = 1;
-  }
-}
+inline void init_tables_once() { build_board_tables(); }
 
 // 1 when the board agrees with itself: colour words disjoint, every square
 // either empty everywhere or holding one kind in the map, its kind word and

@@ -9,10 +9,7 @@ namespace {
 
 class BoardAttacks : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    init_tables();
-    init_leaper_tables();
-  }
+  static void SetUpTestSuite() { build_board_tables(); }
 };
 
 // Square from text such as "d4".

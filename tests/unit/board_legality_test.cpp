@@ -9,7 +9,9 @@
 
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/movetext.h"
 #include "board_test_util.h"
+#include "tests/core_hooks.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "board/legal.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/movetext.h"
 #include "board_test_util.h"
 
 namespace {
@@ -273,35 +274,34 @@ TEST(BoardMovegen, ListsNeverOverflowAndKinglessSidesDoNotCrash) {
   p = from_fen("4k3/8/8/8/8/8/PPPPPPPP/RNBQ1BNR w KQ - 0 1");
   int n = genmoves(p.board, p.map, list.get(), WHITE, NO_MOVE);
   EXPECT_GT(n, 0);
-  EXPECT_EQ(no_legal_move(p.board, p.map, WHITE, NO_MOVE, in_check(p.board, WHITE)), 0);
+  EXPECT_EQ(no_legal_move(p.board, p.map, WHITE, NO_MOVE), 0);
   p = from_fen("8/8/8/8/8/8/8/8 w - - 0 1");
   EXPECT_EQ(genmoves(p.board, p.map, list.get(), WHITE, NO_MOVE), 0);
 }
 
 TEST(BoardLegal, NoLegalMove) {
+  // Whether the side is in check is for the caller (the evaluation asks only
+  // for a side in check): a stalemated side has no legal move either.
   struct Case {
     const char* fen;
     const char* lastPush;
-    int flag;
     int expected;
   } cases[] = {
       // Fool's mate: white is mated.
-      {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 0 1", "", 1, 1},
-      {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 0 1", "", 0, 0},
-      // Stalemate: the flag alone decides.
-      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "", 1, 1},
-      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "", 0, 0},
+      {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 0 1", "", 1},
+      // Stalemate.
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "", 1},
       // In check with moves left.
-      {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", "", 1, 0},
+      {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", "", 0},
       // The check of a double step whose only answer is en passant.
-      {"5r1k/8/2p5/3pP3/4K3/8/6n1/3r4 w - - 0 1", "", 1, 1},
-      {"5r1k/8/2p5/3pP3/4K3/8/6n1/3r4 w - - 0 1", "d7d5", 1, 0},
+      {"5r1k/8/2p5/3pP3/4K3/8/6n1/3r4 w - - 0 1", "", 1},
+      {"5r1k/8/2p5/3pP3/4K3/8/6n1/3r4 w - - 0 1", "d7d5", 0},
   };
   for (const Case& c : cases) {
     Position p = from_fen(c.fen);
     Move lm = c.lastPush[0] ? push(c.lastPush) : NO_MOVE;
     const Position before = p;
-    EXPECT_EQ(no_legal_move(p.board, p.map, p.side, lm, c.flag), c.expected) << c.fen;
+    EXPECT_EQ(no_legal_move(p.board, p.map, p.side, lm), c.expected) << c.fen;
     EXPECT_TRUE(same_position(p, before));
   }
   Position p = from_fen("5r1k/8/2p5/3pP3/4K3/8/6n1/3r4 w - - 0 1");

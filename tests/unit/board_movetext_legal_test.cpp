@@ -5,7 +5,7 @@
 
 #include "board/fen.h"
 #include "board/movetext.h"
-#include "driver/driver.h"
+#include "game/game.h"
 #include "tests/unit/board_test_util.h"
 
 namespace {
@@ -61,18 +61,24 @@ TEST(BoardLegalMoveText, UnderPromotionIsMadeAsGiven) {
   EXPECT_EQ(legal_move_from_text(blocked.board, blocked.map, WHITE, NO_MOVE, "e7e8n"), NO_MOVE);
 }
 
-// The bare reader is the reader of the xboard "setboard" line without the word.
-TEST(BoardFen, BareFenReadsAsTheSetboardLine) {
+// The bare reader is the game's reading of a position (the xboard reading):
+// a missing side field keeps the game's side.
+TEST(BoardFen, BareFenReadsAsTheGameReadsIt) {
   for (const char* fen : {board_test::START_FEN, "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 3 9",
                           "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "8/8/8/8/8/8/8/8", "", "4k3/8/8/8 b",
                           "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3"}) {
     Position bare{};
-    Position line{};
-    bare.side = line.side = BLACK; // a missing side field keeps the side
+    bare.side = BLACK; // a missing side field keeps the side
     read_fen(fen, bare.board, bare.map, bare.side);
-    set_position((std::string("setboard ") + fen).c_str(), line.board, line.map, line.side);
-    EXPECT_TRUE(board_test::same_position(bare, line)) << fen;
-    EXPECT_EQ(bare.side, line.side) << fen;
+    Game game;
+    game.reset();
+    game.side = BLACK;
+    game.set_fen(fen);
+    Position read{};
+    read.board = game.board;
+    memcpy(read.map, game.map, sizeof read.map);
+    EXPECT_TRUE(board_test::same_position(bare, read)) << fen;
+    EXPECT_EQ(bare.side, game.side) << fen;
   }
   Position p{};
   p.side = BLACK;

@@ -4,23 +4,14 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <string>
 
 #include "board/attacks.h"
 #include "board/board.h"
-#include "driver/driver.h"
+#include "board/fen.h"
 
 namespace board_test {
 
-inline void init_once() {
-  static int done = 0;
-  if (!done) {
-    init_tables();
-    init_leaper_tables();
-    search_reporter = &XboardReporter;
-    done = 1;
-  }
-}
+inline void init_once() { build_board_tables(); }
 
 // Square from text such as "d4".
 inline int sq(const char* s) { return (s[1] - '1') * 8 + (s[0] - 'a'); }
@@ -45,8 +36,7 @@ inline Position from_fen(const char* fen) {
   Position p;
   p.side = WHITE;
   p.last = NO_MOVE;
-  std::string line = std::string("setboard ") + fen;
-  set_position(line.c_str(), p.board, p.map, p.side);
+  read_fen(fen, p.board, p.map, p.side);
   return p;
 }
 

@@ -1,5 +1,5 @@
 // Opening book: binary search, collection and choice by weight, move
-// conversion, the comment lines, and the real Polyglot book of the system.
+// conversion, what a lookup reports, and the real Polyglot book of the system.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/fen.h"
 #include "board/hash.h"
 #include "board/movegen.h"
 #include "book/book.h"
-#include "driver/driver.h"
+#include "tests/core_hooks.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct Position {
 
 Position load(const std::string& fen) {
   Position p;
-  set_position(("setboard " + fen).c_str(), p.board, p.map, p.side);
+  read_fen(fen.c_str(), p.board, p.map, p.side);
   return p;
 }
 
@@ -70,23 +71,8 @@ std::string write_file(const char* name, const std::string& bytes) {
   return path;
 }
 
-// Opens a book made of `entries` followed by `trailing` raw bytes.
-void use_book(const std::vector<BookEntry>& entries, const std::string& trailing = "") {
-  book_open(write_file("probe.bin", encode(entries) + trailing).c_str());
-  ASSERT_NE(book_file(), nullptr);
-}
-
-struct Probe {
-  Move move;
-  std::string output;
-};
-
-Probe probe(const std::string& fen, Move lastMove = NO_MOVE) {
-  Position p = load(fen);
-  testing::internal::CaptureStdout();
-  Move m = book_probe(p.board, p.map, p.side, lastMove);
-  return {m, testing::internal::GetCapturedStdout()};
-}
+// The initial position's key, 0x463b96181691fc9c, in decimal.
+constexpr HashKey INITIAL_KEY = 5060803636482931868ULL;
 
 constexpr Move pawn_move(int from, int to, int captured = EMPTY) {
   return make_move(from, to, to, PAWN, PAWN, captured);
@@ -112,51 +98,68 @@ int generated(const Position& p, Move m, Move lastMove = NO_MOVE) {
   return 0;
 }
 
-class Book : public ::testing::Test {
+// Each test reads a book of its own.
+class OpeningBook : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    init_tables();
-    init_leaper_tables();
+  static void SetUpTestSuite() { build_board_tables(); }
+
+  // Opens a book made of `entries` followed by `trailing` raw bytes.
+  void use_book(const std::vector<BookEntry>& entries, const std::string& trailing = "") {
+    book_.open(write_file("probe.bin", encode(entries) + trailing).c_str());
+    ASSERT_NE(book_.file(), nullptr);
   }
-  void TearDown() override { book_open(nullptr); }
+
+  BookProbe probe(const std::string& fen, Move lastMove = NO_MOVE) const {
+    const Position p = load(fen);
+    return book_.probe(p.board, p.map, p.side, lastMove);
+  }
+
+  Book book_;
 };
 
-TEST_F(Book, NoFileSaysSoAtEveryLookup) {
-  book_open(nullptr);
+TEST_F(OpeningBook, NoFileSaysSoAtEveryLookup) {
+  book_.open(nullptr);
+  EXPECT_EQ(book_.file(), nullptr);
   for (int i = 0; i < 2; i++) {
-    Probe r = probe(INITIAL);
+    BookProbe r = probe(INITIAL);
+    EXPECT_EQ(r.outcome, BookOutcome::NO_BOOK);
     EXPECT_EQ(r.move, NO_MOVE);
-    EXPECT_EQ(r.output, "# no book.bin found\n");
+    EXPECT_EQ(r.key, INITIAL_KEY);
   }
+  // A file that cannot be opened leaves the book without one.
+  book_.open(temp_path("no_such_dir/book.bin").c_str());
+  EXPECT_EQ(book_.file(), nullptr);
+  EXPECT_EQ(probe(INITIAL).outcome, BookOutcome::NO_BOOK);
 }
 
-TEST_F(Book, OneEntryFile) {
+TEST_F(OpeningBook, OneEntryFile) {
   // The initial key is 0x463b96181691fc9c, the documented example key.
   HashKey k = key_of(INITIAL);
   ASSERT_EQ(k, 0x463b96181691fc9cULL);
-  const char* missing = "# No Scuh Book-KEY: 5060803636482931868\n";
   struct {
     HashKey entryKey;
     Move move;
-    const char* output;
+    BookOutcome outcome;
   } cases[] = {
-      {k, E2E4, "# Bookmove:move e2e4\n"},
-      {k - 1, NO_MOVE, missing},
-      {k + 1, NO_MOVE, missing},
+      {k, E2E4, BookOutcome::MOVE},
+      {k - 1, NO_MOVE, BookOutcome::KEY_MISSING},
+      {k + 1, NO_MOVE, BookOutcome::KEY_MISSING},
   };
   for (const auto& c : cases) {
     use_book({{c.entryKey, code(12, 28), 1, 0}});
-    Probe r = probe(INITIAL);
+    BookProbe r = probe(INITIAL);
     EXPECT_EQ(r.move, c.move) << c.entryKey;
-    EXPECT_EQ(r.output, c.output) << c.entryKey;
+    EXPECT_EQ(r.outcome, c.outcome) << c.entryKey;
+    EXPECT_EQ(r.key, INITIAL_KEY) << c.entryKey;
   }
-  // A key above 2^63 is printed as an unsigned number: after 1.e4 it is
-  // 0x823c9b50fd114196.
-  Probe r = probe("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
-  EXPECT_EQ(r.output, "# No Scuh Book-KEY: 9384546495678726550\n");
+  // The key of the position probed, with the side and the en-passant part:
+  // after 1.e4 it is 0x823c9b50fd114196 (above 2^63).
+  BookProbe r = probe("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+  EXPECT_EQ(r.outcome, BookOutcome::KEY_MISSING);
+  EXPECT_EQ(r.key, 9384546495678726550ULL);
 }
 
-TEST_F(Book, FindFirstAgreesWithALinearScan) {
+TEST_F(OpeningBook, FindFirstAgreesWithALinearScan) {
   // Sorted keys with runs of equal keys and keys on both sides of 2^63 (a
   // signed comparison would put those first). learn holds the entry index.
   const uint64_t pool[] = {5,
@@ -178,7 +181,7 @@ TEST_F(Book, FindFirstAgreesWithALinearScan) {
           int expected = n - 1;
           for (int j = n - 1; j >= 0; j--)
             if (pool[j] >= target) expected = j;
-          BookEntry e = book_find_first(book_file(), target);
+          BookEntry e = book_find_first(book_.file(), target);
           EXPECT_EQ(e.learn, uint32_t(expected))
               << "n=" << n << " stray=" << stray << " target=" << target;
           EXPECT_EQ(e.key, pool[expected]);
@@ -187,18 +190,19 @@ TEST_F(Book, FindFirstAgreesWithALinearScan) {
   }
 }
 
-TEST_F(Book, FileWithoutAWholeEntryHasNoEntries) {
+TEST_F(OpeningBook, FileWithoutAWholeEntryHasNoEntries) {
   for (size_t size : {0, 1, 15}) {
-    book_open(write_file("short.bin", std::string(size, '\0')).c_str());
-    EXPECT_EQ(book_find_first(book_file(), 1234).key, 1235u) << size;
-    EXPECT_EQ(book_find_first(book_file(), ~0ULL).key, 0u) << size;
-    Probe r = probe(INITIAL);
+    book_.open(write_file("short.bin", std::string(size, '\0')).c_str());
+    EXPECT_EQ(book_find_first(book_.file(), 1234).key, 1235u) << size;
+    EXPECT_EQ(book_find_first(book_.file(), ~0ULL).key, 0u) << size;
+    BookProbe r = probe(INITIAL);
     EXPECT_EQ(r.move, NO_MOVE);
-    EXPECT_EQ(r.output, "# No Scuh Book-KEY: 5060803636482931868\n");
+    EXPECT_EQ(r.outcome, BookOutcome::KEY_MISSING);
+    EXPECT_EQ(r.key, INITIAL_KEY);
   }
 }
 
-TEST_F(Book, HighestWeightWinsAndTiesKeepFileOrder) {
+TEST_F(OpeningBook, HighestWeightWinsAndTiesKeepFileOrder) {
   HashKey k = key_of(INITIAL);
   // A e2e4 weight 10, B d2d4 weight 30, C g1f3 weight 30: B. Varying the
   // entries around them moves where the binary search's last read falls,
@@ -208,13 +212,13 @@ TEST_F(Book, HighestWeightWinsAndTiesKeepFileOrder) {
       use_book(
           around(k, below, above,
                  {{k, code(12, 28), 10, 0}, {k, code(11, 27), 30, 0}, {k, code(6, 21), 30, 0}}));
-      Probe r = probe(INITIAL);
+      BookProbe r = probe(INITIAL);
       EXPECT_EQ(r.move, pawn_move(11, 27)) << below << " " << above;
-      EXPECT_EQ(r.output, "# Bookmove:move d2d4\n");
+      EXPECT_EQ(r.outcome, BookOutcome::MOVE);
     }
 }
 
-TEST_F(Book, AtMostHundredEntriesAreCollected) {
+TEST_F(OpeningBook, AtMostHundredEntriesAreCollected) {
   HashKey k = key_of(INITIAL);
   std::vector<BookEntry> entries(99, BookEntry{k, code(12, 28), 1, 0});
   entries.push_back({k, code(11, 27), 5, 0}); // the 100th: seen
@@ -223,27 +227,27 @@ TEST_F(Book, AtMostHundredEntriesAreCollected) {
   EXPECT_EQ(probe(INITIAL).move, pawn_move(11, 27));
 }
 
-TEST_F(Book, SilentWhenNothingIsPlayable) {
+TEST_F(OpeningBook, SilentWhenNothingIsPlayable) {
   HashKey k = key_of(INITIAL);
   struct {
     std::vector<BookEntry> entries;
     Move move;
-    const char* output;
+    BookOutcome outcome;
   } cases[] = {
-      {{{k, code(12, 28), 0, 0}, {k, code(11, 27), 0, 0}}, NO_MOVE, ""},
-      {{{k, 0, 7, 0}}, NO_MOVE, ""},
-      {{{k, code(12, 28, 5), 7, 0}}, NO_MOVE, ""}, // undefined promotion code
-      {{{k, code(11, 27), 0, 0}, {k, code(12, 28), 3, 0}}, E2E4, "# Bookmove:move e2e4\n"},
+      {{{k, code(12, 28), 0, 0}, {k, code(11, 27), 0, 0}}, NO_MOVE, BookOutcome::NO_MOVE},
+      {{{k, 0, 7, 0}}, NO_MOVE, BookOutcome::NO_MOVE},
+      {{{k, code(12, 28, 5), 7, 0}}, NO_MOVE, BookOutcome::NO_MOVE}, // undefined promotion code
+      {{{k, code(11, 27), 0, 0}, {k, code(12, 28), 3, 0}}, E2E4, BookOutcome::MOVE},
   };
   for (const auto& c : cases) {
     use_book(around(k, 2, 2, c.entries));
-    Probe r = probe(INITIAL);
+    BookProbe r = probe(INITIAL);
     EXPECT_EQ(r.move, c.move);
-    EXPECT_EQ(r.output, c.output);
+    EXPECT_EQ(r.outcome, c.outcome);
   }
 }
 
-TEST_F(Book, PartialEntryAtTheEndIsTheEndOfTheFile) {
+TEST_F(OpeningBook, PartialEntryAtTheEndIsTheEndOfTheFile) {
   HashKey k = key_of(INITIAL);
   // The key only in the final whole entry, followed by stray bytes.
   for (int stray : {1, 8, 15}) {
@@ -256,7 +260,7 @@ TEST_F(Book, PartialEntryAtTheEndIsTheEndOfTheFile) {
   EXPECT_EQ(probe(INITIAL).move, pawn_move(11, 27));
 }
 
-TEST_F(Book, ConvertsMovesOnThePosition) {
+TEST_F(OpeningBook, ConvertsMovesOnThePosition) {
   Position p = load("r3k2r/p6p/8/8/8/8/P6P/R3K2R w KQkq - 0 1");
   struct {
     uint16_t book;
@@ -272,39 +276,38 @@ TEST_F(Book, ConvertsMovesOnThePosition) {
       {code(4, 12, 4), make_move(4, 12, 12, KING, KING, EMPTY)}, // promotion bits on a king
       {0, NO_MOVE},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(book_convert_move(p.board, p.map, c.book), c.move) << c.book;
+  for (const auto& c : cases) EXPECT_EQ(book_convert_move(p.map, c.book), c.move) << c.book;
 
   // The converted castlings are the words the generator builds.
   for (uint16_t c : {code(4, 7), code(4, 0)})
-    EXPECT_TRUE(generated(p, book_convert_move(p.board, p.map, c)));
+    EXPECT_TRUE(generated(p, book_convert_move(p.map, c)));
   Position b = load("r3k2r/p6p/8/8/8/8/P6P/R3K2R b KQkq - 0 1");
   for (uint16_t c : {code(60, 63), code(60, 56)})
-    EXPECT_TRUE(generated(b, book_convert_move(b.board, b.map, c)));
+    EXPECT_TRUE(generated(b, book_convert_move(b.map, c)));
 }
 
-TEST_F(Book, EnPassantAndUnderPromotionMatchNoGeneratedMove) {
+TEST_F(OpeningBook, EnPassantAndUnderPromotionMatchNoGeneratedMove) {
   // White pawns e5 and b7; black has just played d7-d5.
   Position p = load("4k3/1P6/8/3pP3/8/8/8/4K3 w - d6 0 1");
   Move lastMove = pawn_move(51, 35);
 
-  Move ep = book_convert_move(p.board, p.map, code(36, 43));
+  Move ep = book_convert_move(p.map, code(36, 43));
   EXPECT_EQ(ep, pawn_move(36, 43));
   EXPECT_FALSE(generated(p, ep, lastMove));
   EXPECT_TRUE(generated(p, make_move(36, 43, 35, PAWN, PAWN, PAWN), lastMove));
 
   const int kinds[] = {KNIGHT, BISHOP, ROOK, QUEEN};
   for (int promo = 1; promo <= 4; promo++) {
-    Move m = book_convert_move(p.board, p.map, code(49, 57, promo));
+    Move m = book_convert_move(p.map, code(49, 57, promo));
     EXPECT_EQ(m, make_move(49, 57, 57, PAWN, kinds[promo - 1], EMPTY));
     EXPECT_EQ(generated(p, m, lastMove), promo == 4 ? 1 : 0) << promo;
   }
   for (int promo = 5; promo <= 7; promo++)
-    EXPECT_EQ(book_convert_move(p.board, p.map, code(49, 57, promo)), NO_MOVE);
+    EXPECT_EQ(book_convert_move(p.map, code(49, 57, promo)), NO_MOVE);
 }
 
-TEST_F(Book, OpensBookBinInTheWorkingDirectory) {
-  book_open(nullptr);
+TEST_F(OpeningBook, OpensBookBinInTheWorkingDirectory) {
+  book_.open(nullptr);
   std::string dir = temp_path("cwd");
   mkdir(dir.c_str(), 0700);
   FILE* f = fopen((dir + "/book.bin").c_str(), "wb");
@@ -316,7 +319,7 @@ TEST_F(Book, OpensBookBinInTheWorkingDirectory) {
   char old[4096];
   ASSERT_NE(getcwd(old, sizeof old), nullptr);
   ASSERT_EQ(chdir(dir.c_str()), 0);
-  book_open("book.bin");
+  book_.open("book.bin");
   ASSERT_EQ(chdir(old), 0);
   EXPECT_EQ(probe(INITIAL).move, E2E4);
 }
@@ -326,7 +329,7 @@ TEST_F(Book, OpensBookBinInTheWorkingDirectory) {
 // Random64 table and listed the big-endian entries with that key and their
 // weights. For example the initial position has 13 entries, e2e4 weighing
 // 12135 ahead of d2d4 at 11257.
-class SystemBook : public Book {
+class SystemBook : public OpeningBook {
 protected:
   void SetUp() override {
     if (access(SYSTEM_BOOK, R_OK) != 0) GTEST_SKIP() << SYSTEM_BOOK << " is not installed";
@@ -334,37 +337,38 @@ protected:
 };
 
 TEST_F(SystemBook, KnownPositionsGiveTheHeaviestMove) {
-  book_open(SYSTEM_BOOK);
+  book_.open(SYSTEM_BOOK);
   struct {
     const char* fen;
     Move lastMove;
     Move move;
-    const char* output;
+    HashKey missingKey; // 0: the book has the key
   } cases[] = {
-      {INITIAL, NO_MOVE, E2E4, "# Bookmove:move e2e4\n"},
+      {INITIAL, NO_MOVE, E2E4, 0},
       // After 1.e4: c7c5 (14550) over e7e5 (10621).
       {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", pawn_move(12, 28),
-       pawn_move(50, 34), "# Bookmove:move c7c5\n"},
+       pawn_move(50, 34), 0},
       // After 1.e4 d5: e4xd5 (821) over b1c3 (4).
       {"rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", pawn_move(51, 35),
-       pawn_move(28, 35, PAWN), "# Bookmove:move e4d5\n"},
+       pawn_move(28, 35, PAWN), 0},
       // Ruy Lopez after 4...Nf6: castling e1h1 (7424) is played as e1g1.
       {"r1bqkb1r/1ppp1ppp/p1n2n2/4p3/B3P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 2 5", NO_MOVE,
-       make_move(4, 6, 6, KING, KING, EMPTY), "# Bookmove:move e1g1\n"},
+       make_move(4, 6, 6, KING, KING, EMPTY), 0},
       // Czech Benoni after 3...e5: the book holds the key with the en-passant
       // part (d5xe6 possible), so the last move decides: b1c3 (315).
       {"rnbqkb1r/pp1p1ppp/5n2/2pPp3/2P5/8/PP2PPPP/RNBQKBNR w KQkq - 0 4", pawn_move(52, 36),
-       make_move(1, 18, 18, KNIGHT, KNIGHT, EMPTY), "# Bookmove:move b1c3\n"},
+       make_move(1, 18, 18, KNIGHT, KNIGHT, EMPTY), 0},
       {"rnbqkb1r/pp1p1ppp/5n2/2pPp3/2P5/8/PP2PPPP/RNBQKBNR w KQkq - 0 4", NO_MOVE, NO_MOVE,
-       "# No Scuh Book-KEY: 9422243814999416409\n"},
+       9422243814999416409ULL},
       // After 1.e4 d5 2.e5 (key 0x662fafb965db29d4): not in the book.
       {"rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 2", NO_MOVE, NO_MOVE,
-       "# No Scuh Book-KEY: 7363297126586722772\n"},
+       7363297126586722772ULL},
   };
   for (const auto& c : cases) {
-    Probe r = probe(c.fen, c.lastMove);
+    BookProbe r = probe(c.fen, c.lastMove);
     EXPECT_EQ(r.move, c.move) << c.fen;
-    EXPECT_EQ(r.output, c.output) << c.fen;
+    EXPECT_EQ(r.outcome, c.missingKey == 0 ? BookOutcome::MOVE : BookOutcome::KEY_MISSING) << c.fen;
+    if (c.missingKey != 0) EXPECT_EQ(r.key, c.missingKey) << c.fen;
   }
 }
 
@@ -378,9 +382,9 @@ TEST_F(SystemBook, StrayByteAfterTheLastEntry) {
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, in)) > 0) bytes.append(buf, n);
   fclose(in);
-  book_open(write_file("system_stray.bin", bytes + '\0').c_str());
+  book_.open(write_file("system_stray.bin", bytes + '\0').c_str());
 
-  BookEntry last = book_find_first(book_file(), 0xfffff2fbfd5e5704ULL);
+  BookEntry last = book_find_first(book_.file(), 0xfffff2fbfd5e5704ULL);
   EXPECT_EQ(last.key, 0xfffff2fbfd5e5704ULL);
   EXPECT_EQ(last.move, code(11, 21));
   EXPECT_EQ(last.weight, 58);

@@ -1,26 +1,31 @@
 // Static evaluation: hand-derived scores, colour symmetry, the mate test and
-// positions only "setboard" can make.
+// positions only a set-up can make.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "board/attacks.h"
+#include "board/fen.h"
 #include "board/movegen.h"
-#include "driver/driver.h"
-#include "eval/eval.h"
+#include "eval/evaluate.h"
 
 namespace {
 
 class EvalEvaluate : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    init_tables();
-    init_leaper_tables();
-  }
+  static void SetUpTestSuite() { build_board_tables(); }
 };
+
+// One pawn cache for every evaluation here: a hit gives exactly what
+// computing the terms would, so sharing it changes no score.
+PawnCache& pawns() {
+  static const std::unique_ptr<PawnCache> cache = std::make_unique<PawnCache>();
+  return *cache;
+}
 
 struct Position {
   Board board;
@@ -28,14 +33,12 @@ struct Position {
   int side = WHITE;
 };
 
-void load(Position& p, const std::string& fen) {
-  set_position(("setboard " + fen).c_str(), p.board, p.map, p.side);
-}
+void load(Position& p, const std::string& fen) { read_fen(fen.c_str(), p.board, p.map, p.side); }
 
 int eval_fen(const std::string& fen, int inCheck = 0, int ply = 0) {
   Position p;
   load(p, fen);
-  return evaluate(p.board, p.map, p.side, inCheck, ply);
+  return evaluate(p.board, p.map, p.side, inCheck, ply, pawns());
 }
 
 // The same position turned through 180 degrees with the colours swapped:
@@ -125,7 +128,7 @@ TEST_F(EvalEvaluate, MateTestLeavesThePositionUnchanged) {
   Position p;
   load(p, "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
   Position before = p;
-  evaluate(p.board, p.map, p.side, 1, 3);
+  evaluate(p.board, p.map, p.side, 1, 3, pawns());
   EXPECT_EQ(memcmp(&p.board, &before.board, sizeof p.board), 0);
   EXPECT_EQ(memcmp(p.map, before.map, sizeof p.map), 0);
 }
@@ -140,10 +143,10 @@ TEST_F(EvalEvaluate, EscapeOnlyByEnPassantScoresAsMate) {
   Move list[MAX_MOVES];
   ASSERT_EQ(genmoves(p.board, p.map, list, BLACK, doublePush), 1);
   EXPECT_EQ(move_capsq(list[0]), 25); // the fixture's one escape is the en-passant capture
-  EXPECT_EQ(evaluate(p.board, p.map, BLACK, 1, 3), 29997);
+  EXPECT_EQ(evaluate(p.board, p.map, BLACK, 1, 3, pawns()), 29997);
 }
 
-TEST_F(EvalEvaluate, PositionsOnlySetboardCanMake) {
+TEST_F(EvalEvaluate, PositionsOnlyASetUpCanMake) {
   // Pawns on their first or last rank: the square past the board edge holds
   // nothing. White a1 and a8, black h1, all on table entries worth 0: 200 - 100.
   // (Wrapping a1 - 8 round to a8 would wrongly charge a doubled pawn.)

@@ -1,8 +1,9 @@
 // Material and piece-square tables and the piece_square_value lookup.
 #include <gtest/gtest.h>
 
+#include "board/values.h"
 #include "board_test_util.h"
-#include "eval/eval.h"
+#include "eval/tables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // searched to, and the key "position with the other side to move" appears
 // only through a null move.
 #include "board/check.h"
-#include "eval/eval.h"
+#include "eval/evaluate.h"
 #include "tests/unit/search_test_util.h"
 
 namespace {
@@ -19,34 +19,36 @@ constexpr int NONE = -1000;
 
 class AlphaBetaTest : public ::testing::Test {
 protected:
-  void SetUp() override { board_test::init_once(); }
-
-  // Searches p at `ply` on a fresh table; checks the position is restored.
-  int16_t search(Position& p, int depth, int ply, int16_t alpha, int16_t beta, int allowNull = 1,
-                 bool fresh = true) {
-    if (fresh) fresh_search(p, ply);
-    Position before = p;
-    int16_t s = alphabeta(p.board, p.map, p.side, depth, ply, p.last, alpha, beta, 1, allowNull);
-    EXPECT_TRUE(same_position(before, p)) << "board not restored";
+  // Searches p at `ply` on a fresh table (fresh: else on the worker and
+  // table as they stand); checks the position is restored.
+  int16_t search(const Position& p, int depth, int ply, int16_t alpha, int16_t beta,
+                 int allowNull = 1, bool fresh = true) {
+    Worker& w = fresh ? rig.fresh(p, ply) : *rig.worker;
+    int16_t s = alphabeta(w, p.side, depth, ply, p.last, alpha, beta, 1, allowNull);
+    EXPECT_TRUE(rig.holds(p)) << "board not restored";
     return s;
   }
 
-  static int horizon_of(HashKey key) {
-    const TTEntry* e = tt_probe(key);
-    return e != nullptr && e->flag <= TT_LOWER ? e->horizon : NONE;
+  const SearchStatistics& stats() const { return rig.worker->stats; }
+
+  int horizon_of(HashKey key) const {
+    TTEntry e;
+    return rig.table.probe(key, e) && e.flag <= TT_LOWER ? e.horizon : NONE;
   }
 
   // Horizon stored for the position after m, or NONE.
-  static int child_horizon(const Position& p, Move m) {
+  int child_horizon(const Position& p, Move m) const {
     Position c = p;
     domove(c.board, c.map, m, c.side, 1, c.last);
     return horizon_of(c.board.hash);
   }
 
   // Horizon stored for the position with the other side to move (null move).
-  static int null_child_horizon(const Position& p) {
+  int null_child_horizon(const Position& p) const {
     return horizon_of(p.board.hash ^ Random64[RANDOM_TURN]);
   }
+
+  SearchRig rig;
 };
 
 TEST_F(AlphaBetaTest, ThirdOccurrenceIsDrawSecondIsNot) {
@@ -64,18 +66,19 @@ TEST_F(AlphaBetaTest, ThirdOccurrenceIsDrawSecondIsNot) {
       {"others at odd distance only count once", {1, 3, 5, 2}, false},
   };
   for (const Case& c : cases) {
-    fresh_search(p, 6);
+    Worker& w = rig.fresh(p, 6);
+    w.history[6] = 0;
     for (int m : c.marks) {
-      if (m >= 0) GameHistory[m] = k;
+      if (m >= 0) w.history[m] = k;
     }
     int16_t s = search(p, 2, 6, -32000, 32000, 1, false);
     if (c.draw) {
       EXPECT_EQ(s, 0) << c.name;
-      EXPECT_EQ(SearchStats.nodes, 0u) << c.name; // returned before counting
+      EXPECT_EQ(stats().nodes, 0u) << c.name; // returned before counting
     } else {
       EXPECT_GT(s, 1000) << c.name;
     }
-    EXPECT_EQ(GameHistory[6], k) << c.name; // its own entry is written first
+    EXPECT_EQ(w.history[6], k) << c.name; // its own entry is written first
   }
 }
 
@@ -138,15 +141,15 @@ TEST_F(AlphaBetaTest, TableEntryBoundAndMove) {
   const int16_t real = search(p, depth, ply, -100, 100);
   ASSERT_EQ(real, -100);
   for (const Case& c : cases) {
-    fresh_search(p, ply);
-    tt_store(p.board.hash, kf7, c.score, c.flag, c.horizon);
-    TTEntry* e = tt_probe(p.board.hash);
-    ASSERT_NE(e, nullptr);
-    e->flag = c.flag;
+    rig.fresh(p, ply);
+    rig.table.store(p.board.hash, kf7, c.score, c.flag, c.horizon);
+    TTEntry e;
+    ASSERT_EQ(rig.table.probe(p.board.hash, e), 1);
+    ASSERT_EQ(e.flag, c.flag);
     int16_t s = search(p, depth, ply, c.alpha, c.beta, 1, false);
     EXPECT_EQ(s, c.expected == NONE ? real : c.expected) << c.name;
-    EXPECT_EQ(SearchStats.tt_move, c.ttMove) << c.name;
-    if (c.expected != NONE && c.ttMove == 0) EXPECT_EQ(SearchStats.nodes, 1u) << c.name;
+    EXPECT_EQ(stats().ttMove, c.ttMove) << c.name;
+    if (c.expected != NONE && c.ttMove == 0) EXPECT_EQ(stats().nodes, 1u) << c.name;
   }
 }
 
@@ -157,19 +160,18 @@ TEST_F(AlphaBetaTest, TableMoveIsSearchedFirst) {
   Position p = from_fen("k7/8/8/3q4/8/8/8/3R1QK1 w - - 0 1");
   const int ply = 2;
   search(p, 1, ply, 100, 101);
-  TTEntry* e = tt_probe(p.board.hash);
-  ASSERT_NE(e, nullptr);
-  EXPECT_EQ(text_of(e->move), "d1d5");
+  TTEntry e;
+  ASSERT_EQ(rig.table.probe(p.board.hash, e), 1);
+  EXPECT_EQ(text_of(e.move), "d1d5");
 
   const Move qf1a6 = text_move(p, "f1a6");
-  fresh_search(p, ply);
-  tt_store(p.board.hash, qf1a6, 0, TT_LOWER, 1);
+  rig.fresh(p, ply);
+  rig.table.store(p.board.hash, qf1a6, 0, TT_LOWER, 1);
   search(p, 1, ply, 100, 101, 1, false);
-  e = tt_probe(p.board.hash);
-  ASSERT_NE(e, nullptr);
-  EXPECT_EQ(text_of(e->move), "f1a6");
-  EXPECT_EQ(SearchStats.tt_move, 1);
-  EXPECT_EQ(SearchStats.beta_cuts, 1);
+  ASSERT_EQ(rig.table.probe(p.board.hash, e), 1);
+  EXPECT_EQ(text_of(e.move), "f1a6");
+  EXPECT_EQ(stats().ttMove, 1);
+  EXPECT_EQ(stats().betaCuts, 1);
 }
 
 TEST_F(AlphaBetaTest, NullMoveOnlyWhereAllowed) {
@@ -208,9 +210,9 @@ TEST_F(AlphaBetaTest, NullMoveOnlyWhereAllowed) {
   for (const Case& c : cases) {
     Position p = from_fen(c.fen);
     if (std::string(c.name).rfind("in check", 0) == 0) ASSERT_TRUE(in_check(p.board, p.side));
-    fresh_search(p, ply);
+    rig.fresh(p, ply);
     if (c.tableBound != 0) {
-      tt_store(p.board.hash, text_move(p, "b1c3"), c.tableBound, TT_EXACT, 100);
+      rig.table.store(p.board.hash, text_move(p, "b1c3"), c.tableBound, TT_EXACT, 100);
     }
     search(p, c.depth, ply, c.alpha, c.beta, c.allowNull, false);
     const int h = null_child_horizon(p);
@@ -280,7 +282,7 @@ TEST_F(AlphaBetaTest, ReducedMoveThatCutsIsSearchedAgainAtFullDepth) {
   // 2 + ply + 2) rather than the depth 1 of the reduced search.
   Position p = from_fen("6k1/8/2n1n3/8/3P4/2P1P3/8/1N4NK w - - 0 1");
   const int ply = 4;
-  const int16_t e = int16_t(evaluate(p.board, p.map, WHITE, 0, ply));
+  const int16_t e = int16_t(evaluate(p.board, p.map, WHITE, 0, ply, rig.worker->pawns));
   const int16_t alpha = int16_t(e + 150);
   Move list[MAX_MOVES];
   const int n = genquiets(p.board, p.map, list, WHITE);
@@ -292,9 +294,9 @@ TEST_F(AlphaBetaTest, ReducedMoveThatCutsIsSearchedAgainAtFullDepth) {
 
   const int16_t s = search(p, 4, ply, alpha, int16_t(alpha + 1), 0);
   EXPECT_GT(s, alpha);
-  const TTEntry* entry = tt_probe(p.board.hash);
-  ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(move_id(entry->move), move_id(fork));
+  TTEntry entry;
+  ASSERT_EQ(rig.table.probe(p.board.hash, entry), 1);
+  EXPECT_EQ(move_id(entry.move), move_id(fork));
 
   Position child = p;
   domove(child.board, child.map, fork, WHITE, 1, NO_MOVE);
@@ -382,26 +384,33 @@ TEST_F(AlphaBetaTest, MisfitTableMoveIsIgnored) {
   // square) changes nothing: same score, same counters, board intact.
   Position p = from_fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   const int16_t plain = search(p, 4, 4, -32000, 32000);
-  const Counters expected = counters();
-  fresh_search(p, 4);
-  tt_store(p.board.hash, make_move(35, 51, 51, QUEEN, QUEEN, EMPTY), 0, TT_LOWER, 0);
+  const Counters expected = counters(stats());
+  rig.fresh(p, 4);
+  rig.table.store(p.board.hash, make_move(35, 51, 51, QUEEN, QUEEN, EMPTY), 0, TT_LOWER, 0);
   EXPECT_EQ(search(p, 4, 4, -32000, 32000, 1, false), plain);
-  EXPECT_EQ(counters(), expected);
+  EXPECT_EQ(counters(stats()), expected);
 }
 
 TEST_F(AlphaBetaTest, HistoryEndIsNeverPassed) {
-  // Searches whose plies run past GameHistory's 1024 entries: nothing outside
-  // the array is written (the sanitizer build checks reads and writes) and
-  // the driver state beside it is intact.
+  // Searches whose plies run past the history's 1024 entries: nothing outside
+  // the array is written (the sanitizer build checks reads and writes of
+  // other objects) and the worker's fields right behind it are intact: the
+  // counters (a key written over them would read as an absurd count), the
+  // node cap and the table pointer.
   Position p = from_fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   for (int ply : {1020, 1023, 1024, 5000}) {
-    fresh_search(p, ply < GAME_HISTORY_SIZE ? ply : 0);
-    const int sideBefore = side_to_move, depthBefore = max_depth;
+    rig.fresh(p, ply < GAME_HISTORY_SIZE ? ply : 0);
     int16_t s = search(p, 4, ply, -32000, 32000, 1, false);
     EXPECT_GT(s, -500) << ply;
     EXPECT_LT(s, 500) << ply;
-    EXPECT_EQ(side_to_move, sideBefore);
-    EXPECT_EQ(max_depth, depthBefore);
+    EXPECT_GT(stats().nodes, 100u) << ply;
+    EXPECT_LT(stats().nodes, 10000000u) << ply;
+    EXPECT_LT(stats().moves, 100000000u) << ply;
+    EXPECT_GE(stats().betaCuts, 0) << ply;
+    EXPECT_LT(stats().betaCuts, 10000000) << ply;
+    EXPECT_EQ(rig.worker->nodeLimit, 0u) << ply;
+    EXPECT_EQ(rig.worker->aborted, 0) << ply;
+    EXPECT_EQ(rig.worker->table, &rig.table) << ply;
   }
 }
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <type_traits>
 
-#include "search/search.h"
+#include "search/clock.h"
 
 namespace {
 
@@ -22,7 +22,10 @@ TEST(SearchClock, CpuSecondsFromMicrosecondsAcrossTheWrap) {
   using UClock = std::make_unsigned_t<clock_t>;
   const clock_t start = clock_t(UClock(clock()) - UClock(1000000));
   const double s = cpu_seconds_since(start);
-  EXPECT_GE(s, 1.0);
+  // Exactly one second (the clock has not moved meanwhile) is 10^6 * 10^-6,
+  // which the 32-bit build's x87 unit holds as 1 - 5e-17 until it is stored:
+  // the bound allows for that, not for any real shortfall.
+  EXPECT_GE(s, 1.0 - 1e-12);
   EXPECT_LT(s, 1.5);
 }
 

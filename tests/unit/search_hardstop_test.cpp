@@ -1,12 +1,12 @@
 // The hard stop: a limit that is never reached changes nothing a search
-// prints, counts or returns; a limit that is reached ends the search inside
+// reports, counts or returns; a limit that is reached ends the search inside
 // an iteration, restores the board and plays what the last completed
 // iteration found.
 #include <climits>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "search/clock.h"
 #include "tests/unit/search_test_util.h"
 
 namespace {
@@ -22,20 +22,12 @@ const char* const Positions[] = {
     "2r3k1/pppR1pp1/4p3/4P1P1/5P2/1P4K1/P1P5/8 w - - 0 1",
 };
 
-// Thinking output with the CPU-time column (the third field of every
-// thinking line) blanked, since only that may differ between two runs.
-std::vector<std::string> masked_lines(const std::string& out) {
+// Thinking lines with the CPU-time column blanked, since only that may differ
+// between two runs.
+std::vector<std::string> masked_lines(const RecordingReporter& rec) {
   std::vector<std::string> lines;
-  std::istringstream in(out);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string depth, score, time, nodes, move;
-    if (fields >> depth >> score >> time >> nodes >> move && depth != "depth") {
-      line = depth + " " + score + " _ " + nodes + " " + move;
-    }
-    lines.push_back(line);
-  }
+  std::istringstream in(rec.thinking(false));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
@@ -45,27 +37,27 @@ struct SearchRun {
   int score;
   Counters counters;
   int aborted;
+  int finished; // statistics reports
 };
 
-// One root search from a fresh table, limited by time_limit (ms, -1 none) and
-// a node cap (0 none).
+// One root search from a fresh table, limited by a hard time limit (ms, -1
+// none) and a node cap (0 none).
 SearchRun search(const char* fen, int depth, int timeLimit, unsigned long nodeLimit) {
+  static SearchRig rig;
   Position p = from_fen(fen);
-  Position before = p;
-  fresh_search(p);
-  time_limit = timeLimit;
-  SearchStop.node_limit = nodeLimit;
-  testing::internal::CaptureStdout();
-  Move m = rootsearch(p.board, p.map, p.side, depth, p.last);
-  SearchRun r{masked_lines(testing::internal::GetCapturedStdout()), m, last_score, counters(),
-              SearchStop.aborted};
-  SearchStop = SearchStopState{0, 0, 0, 0};
-  time_limit = -1;
-  EXPECT_TRUE(same_position(p, before)) << fen;
-  return r;
+  rig.table.allocate(1);
+  const Game game = game_of(p);
+  SearchLimits limits = depth_limits(depth);
+  limits.hardMs = timeLimit;
+  limits.nodeLimit = nodeLimit;
+  RecordingReporter rec;
+  const SearchResult r = rootsearch(*rig.worker, game, limits, &rec);
+  EXPECT_TRUE(rig.holds(p)) << fen;
+  return {masked_lines(rec), r.best,    r.score,
+          counters(r.stats), r.aborted, rec.count(RecordingReporter::FINISHED)};
 }
 
-class HardStopTest : public ScratchDirTest {};
+class HardStopTest : public ::testing::Test {};
 
 TEST_F(HardStopTest, FarAwayLimitChangesNothing) {
   for (const char* fen : Positions) {
@@ -156,27 +148,7 @@ TEST_F(HardStopTest, WallClockLimitEndsALongSearch) {
     announced |= score == r.score && move == text_of(r.move);
   }
   EXPECT_TRUE(announced);
-  std::ifstream log("orvast.dbg");
-  std::string line;
-  int count = 0;
-  while (std::getline(log, line)) ++count;
-  EXPECT_EQ(count, 1); // the statistics line is still written
-}
-
-TEST(HardStopLimit, QuarterOfTheClockAndFiveBudgets) {
-  const struct {
-    int clock_cs, budget_ms, limit_ms;
-  } cases[] = {
-      {6000, 600, 3000},           // 40 moves in 1 minute, first move: five budgets
-      {500, 12050, 1200},          // 5 s left, 12 s increment: a quarter of 5 s, less 50 ms
-      {100, 10, 50},               // 1 s left
-      {10, 0, 0},                  // a tenth of a second: nothing to spend
-      {-150, -10, 0},              // a negative clock
-      {INT_MAX, INT_MAX, INT_MAX}, // no overflow on absurd clocks
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(time_limit_for(c.clock_cs, c.budget_ms), c.limit_ms) << c.clock_cs;
-  }
+  EXPECT_EQ(r.finished, 1); // the statistics are still reported
 }
 
 } // namespace

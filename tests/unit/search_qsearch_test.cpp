@@ -1,28 +1,30 @@
 // Quiescence search: what it returns and which counters it touches.
 #include "board/check.h"
-#include "eval/eval.h"
+#include "eval/evaluate.h"
 #include "tests/unit/search_test_util.h"
 
 namespace {
 
 using namespace search_test;
 
-// Stand-pat score of the side to move, from the evaluation.
-int16_t stand_pat(Position& p, int ply) {
-  int e = int16_t(evaluate(p.board, p.map, p.side, in_check(p.board, p.side), ply));
-  return int16_t(p.side == BLACK ? -e : e);
-}
-
 class QSearchTest : public ::testing::Test {
 protected:
-  void SetUp() override { board_test::init_once(); }
-  int16_t run(Position& p, int16_t alpha, int16_t beta, int ply = 0, int countStats = 1) {
-    reset_stats();
-    Position before = p;
-    int16_t s = qsearch(p.board, p.map, p.side, 0, ply, p.last, alpha, beta, countStats);
-    EXPECT_TRUE(same_position(before, p)) << "board not restored";
+  int16_t run(const Position& p, int16_t alpha, int16_t beta, int ply = 0, int countStats = 1) {
+    Worker& w = rig.fresh(p, ply);
+    int16_t s = qsearch(w, p.side, 0, ply, p.last, alpha, beta, countStats);
+    EXPECT_TRUE(rig.holds(p)) << "board not restored";
     return s;
   }
+  const SearchStatistics& stats() const { return rig.worker->stats; }
+
+  // Stand-pat score of the side to move, from the evaluation.
+  int16_t stand_pat(Position& p, int ply) {
+    int e = int16_t(
+        evaluate(p.board, p.map, p.side, in_check(p.board, p.side), ply, rig.worker->pawns));
+    return int16_t(p.side == BLACK ? -e : e);
+  }
+
+  SearchRig rig;
 };
 
 TEST_F(QSearchTest, StandPatAtBetaReturnsBetaWithoutGenerating) {
@@ -34,10 +36,10 @@ TEST_F(QSearchTest, StandPatAtBetaReturnsBetaWithoutGenerating) {
   Position q = from_fen("4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1");
   int16_t e = stand_pat(q, 0);
   EXPECT_EQ(run(q, -32000, int16_t(e - 50)), e - 50);
-  EXPECT_EQ(SearchStats.nodes, 1u);
-  EXPECT_EQ(SearchStats.moves, 0u);
-  EXPECT_EQ(SearchStats.beta_cuts, 0);
-  EXPECT_EQ(SearchStats.alpha_cuts, 0);
+  EXPECT_EQ(stats().nodes, 1u);
+  EXPECT_EQ(stats().moves, 0u);
+  EXPECT_EQ(stats().betaCuts, 0);
+  EXPECT_EQ(stats().alphaCuts, 0);
 }
 
 TEST_F(QSearchTest, QuietPositionReturnsEvaluationWhateverTheWindow) {
@@ -79,10 +81,10 @@ TEST_F(QSearchTest, InCheckOnlyCapturesAndAlphaUntouchedByEvaluation) {
   int16_t alpha = int16_t(e - 200);
   EXPECT_EQ(run(p, alpha, int16_t(e + 500)), alpha);
   // Qxa1, then Nxa1, which reaches black's beta; nothing raises white's alpha.
-  EXPECT_EQ(SearchStats.moves, 2u);
-  EXPECT_EQ(SearchStats.nodes, 3u);
-  EXPECT_EQ(SearchStats.beta_cuts, 1);
-  EXPECT_EQ(SearchStats.alpha_cuts, 0);
+  EXPECT_EQ(stats().moves, 2u);
+  EXPECT_EQ(stats().nodes, 3u);
+  EXPECT_EQ(stats().betaCuts, 1);
+  EXPECT_EQ(stats().alphaCuts, 0);
 }
 
 TEST_F(QSearchTest, CaptureReachingBetaIsReturnedUnchanged) {
@@ -92,17 +94,17 @@ TEST_F(QSearchTest, CaptureReachingBetaIsReturnedUnchanged) {
   Position after = p;
   Move rxd5 = text_move(p, "d1d5");
   domove(after.board, after.map, rxd5, WHITE, 1, NO_MOVE);
-  int16_t expected = int16_t(evaluate(after.board, after.map, BLACK, 0, 1));
+  int16_t expected = int16_t(evaluate(after.board, after.map, BLACK, 0, 1, rig.worker->pawns));
   ASSERT_GT(expected, 100);
   EXPECT_EQ(run(p, -32000, 100), expected);
-  EXPECT_EQ(SearchStats.beta_cuts, 1);
-  EXPECT_EQ(SearchStats.alpha_cuts, 0);
-  EXPECT_EQ(SearchStats.nodes, 2u);
-  EXPECT_EQ(SearchStats.moves, 1u);
+  EXPECT_EQ(stats().betaCuts, 1);
+  EXPECT_EQ(stats().alphaCuts, 0);
+  EXPECT_EQ(stats().nodes, 2u);
+  EXPECT_EQ(stats().moves, 1u);
   // Uncounted: nodes stay at zero, generated moves are still counted.
   EXPECT_EQ(run(p, -32000, 100, 0, 0), expected);
-  EXPECT_EQ(SearchStats.nodes, 0u);
-  EXPECT_EQ(SearchStats.moves, 1u);
+  EXPECT_EQ(stats().nodes, 0u);
+  EXPECT_EQ(stats().moves, 1u);
 }
 
 } // namespace

@@ -1,117 +1,75 @@
-// What the root search and the book tell a front end through a reporter,
-// the statistics log path, and the principal variation from the table.
+// What the engine's search and book tell a front end through a reporter,
+// and the principal variation from the table.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
+#include "search/pv.h"
 #include "tests/unit/search_test_util.h"
 
 namespace {
 
 using namespace search_test;
 
-struct Heard {
-  int started = 0;
-  std::vector<SearchProgress> iterations;
-  std::vector<SearchProgress> bests;
-  std::vector<HashKey> boardKeysAtBest; // the position each new best was reported on
-  int noBook = 0;
-} heard;
-
-const SearchReporter Recorder = {
-    [] { ++heard.started; },
-    [](const SearchProgress& p) { heard.iterations.push_back(p); },
-    [](const SearchProgress& p) {
-      heard.bests.push_back(p);
-      heard.boardKeysAtBest.push_back(p.board->hash);
-    },
-    nullptr,
-    nullptr,
-    [] { ++heard.noBook; },
-};
-
-std::string contents(const char* path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int exists(const char* path) { return std::ifstream(path).good(); }
-
-class SearchReportTest : public ScratchDirTest {
-protected:
-  void TearDown() override {
-    search_reporter = &XboardReporter;
-    stats_log_path = "orvast.dbg";
-    ScratchDirTest::TearDown();
+TEST(SearchReport, ReporterHearsEveryIterationAndNothingIsPrinted) {
+  const auto engine = std::make_unique<Engine>();
+  engine->set_hash(1);
+  Game game;
+  game.reset();
+  game.set_fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+  game.ply = 6;
+  const HashKey root = game.board.hash;
+  RecordingReporter rec;
+  testing::internal::CaptureStdout();
+  const SearchResult r = engine->think(game, depth_limits(5), &rec);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  // The book first (there is none), then the search from its start to its end.
+  ASSERT_GE(rec.reports.size(), 8u);
+  EXPECT_EQ(rec.reports[0].kind, RecordingReporter::NO_BOOK);
+  EXPECT_EQ(rec.reports[1].kind, RecordingReporter::STARTED);
+  EXPECT_EQ(rec.reports.back().kind, RecordingReporter::FINISHED);
+  EXPECT_EQ(rec.count(RecordingReporter::STARTED), 1);
+  EXPECT_EQ(rec.count(RecordingReporter::FINISHED), 1);
+  const std::vector<SearchProgress> iterations = rec.of(RecordingReporter::ITERATION);
+  ASSERT_EQ(iterations.size(), 5u);
+  for (size_t i = 0; i < iterations.size(); ++i) {
+    EXPECT_EQ(iterations[i].depth, int(i) + 1);
+    EXPECT_EQ(iterations[i].side, WHITE);
+    EXPECT_EQ(iterations[i].rootPly, 6);
+    EXPECT_EQ(iterations[i].table, &engine->table());
   }
-  // Searches p to maxDepth at ply 0 (book lookups on), returning the move and
-  // keeping what was printed.
-  Move search(Position& p, int maxDepth) {
-    fresh_search(p, 0);
-    heard = Heard{};
-    testing::internal::CaptureStdout();
-    const Move m = rootsearch(p.board, p.map, p.side, maxDepth, p.last);
-    printed = testing::internal::GetCapturedStdout();
-    return m;
+  const SearchProgress& last = iterations.back();
+  EXPECT_EQ(last.move, r.best);
+  EXPECT_EQ(last.score, r.score);
+  EXPECT_EQ(last.nodes, r.stats.nodes);
+  // A new best is reported on the position after its move, the opponent to
+  // move.
+  int bests = 0;
+  for (const RecordingReporter::Report& report : rec.reports) {
+    if (report.kind != RecordingReporter::NEW_BEST) continue;
+    ++bests;
+    EXPECT_EQ(report.progress.side, BLACK);
+    EXPECT_EQ(report.progress.lastMove, report.progress.move);
+    EXPECT_NE(report.boardKey, root);
   }
-  std::string printed;
-};
-
-TEST_F(SearchReportTest, ReporterHearsEveryIterationAndPrintsNothingItself) {
-  search_reporter = &Recorder;
-  Position p = from_fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-  const HashKey root = p.board.hash;
-  const Move m = search(p, 5);
-  EXPECT_EQ(printed, "");
-  EXPECT_EQ(heard.started, 1);
-  EXPECT_EQ(heard.noBook, 1);
-  ASSERT_EQ(heard.iterations.size(), 5u);
-  for (size_t i = 0; i < heard.iterations.size(); ++i) {
-    EXPECT_EQ(heard.iterations[i].depth, int(i) + 1);
-    EXPECT_EQ(heard.iterations[i].side, WHITE);
-  }
-  const SearchProgress& last = heard.iterations.back();
-  EXPECT_EQ(last.move, m);
-  EXPECT_EQ(last.score, last_score);
-  EXPECT_EQ(last.nodes, SearchStats.nodes);
-  // A new best is reported on the position after its move, the opponent to move.
-  for (size_t i = 0; i < heard.bests.size(); ++i) {
-    EXPECT_EQ(heard.bests[i].side, BLACK);
-    EXPECT_NE(heard.boardKeysAtBest[i], root);
-  }
+  EXPECT_GT(bests, 0);
   // With no reporter at all the search is the same and silent.
-  const unsigned long nodes = SearchStats.nodes;
-  search_reporter = nullptr;
-  EXPECT_EQ(search(p, 5), m);
-  EXPECT_EQ(SearchStats.nodes, nodes);
-  EXPECT_EQ(printed, "");
-}
-
-TEST_F(SearchReportTest, StatisticsGoWhereThePathSays) {
-  Position p = from_fen(board_test::START_FEN);
-  for (const char* none : {static_cast<const char*>(nullptr), ""}) {
-    stats_log_path = none;
-    search(p, 2);
-  }
-  EXPECT_FALSE(exists("orvast.dbg"));
-  stats_log_path = "other.log";
-  search(p, 2);
-  EXPECT_FALSE(exists("orvast.dbg"));
-  const std::string log = contents("other.log");
-  EXPECT_EQ(log.rfind("nodes: " + std::to_string(SearchStats.nodes) + " ,moves: ", 0), 0u) << log;
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+  engine->clear_hash();
+  testing::internal::CaptureStdout();
+  const SearchResult silent = engine->think(game, depth_limits(5), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(silent.best, r.best);
+  EXPECT_EQ(silent.score, r.score);
+  EXPECT_EQ(counters(silent.stats), counters(r.stats));
 }
 
 // Stores `texts` as the table's moves along the line they make from p.
-void store_line(Position p, std::initializer_list<const char*> texts) {
+void store_line(TranspositionTable& table, Position p, std::initializer_list<const char*> texts) {
   for (const char* t : texts) {
     const Move m = board_test::text_move(p, t);
-    tt_store(p.board.hash, m, 0, TT_EXACT, 10);
+    table.store(p.board.hash, m, 0, TT_EXACT, 10);
     domove(p.board, p.map, m, p.side, 1, p.last);
     p.last = m;
     p.side ^= 1;
@@ -124,19 +82,21 @@ std::vector<std::string> line_of(const Move* pv, int n) {
   return texts;
 }
 
-TEST_F(SearchReportTest, PrincipalVariationFollowsLegalTableMoves) {
+TEST(SearchReport, PrincipalVariationFollowsLegalTableMoves) {
   using Line = std::vector<std::string>;
+  SearchRig rig;
+  TranspositionTable& table = rig.table;
   Position p = from_fen(board_test::START_FEN);
   const Position before = p;
   Move pv[MAX_PV_LENGTH];
   auto walk = [&](int max, Move first = NO_MOVE) {
-    const int n = tt_principal_variation(p.board, p.map, p.side, p.last, pv, max, first);
+    const int n = tt_principal_variation(table, p.board, p.map, p.side, p.last, pv, max, first);
     EXPECT_TRUE(same_position(p, before));
     return line_of(pv, n);
   };
 
-  tt_allocate(1);
-  store_line(p, {"e2e4", "e7e5", "g1f3"});
+  table.allocate(1);
+  store_line(table, p, {"e2e4", "e7e5", "g1f3"});
   EXPECT_EQ(walk(MAX_PV_LENGTH), (Line{"e2e4", "e7e5", "g1f3"}));
   EXPECT_EQ(walk(2), (Line{"e2e4", "e7e5"}));
   // A first move given by the caller starts the line; the table goes on.
@@ -145,22 +105,24 @@ TEST_F(SearchReportTest, PrincipalVariationFollowsLegalTableMoves) {
   // A table move or a first move that is not legal ends the line before it.
   const Move e2e5 = make_move(12, 36, 36, PAWN, PAWN, EMPTY);
   EXPECT_EQ(walk(MAX_PV_LENGTH, e2e5), Line{});
-  tt_allocate(1);
-  tt_store(p.board.hash, e2e5, 0, TT_EXACT, 1);
+  table.allocate(1);
+  table.store(p.board.hash, e2e5, 0, TT_EXACT, 1);
   EXPECT_EQ(walk(MAX_PV_LENGTH), Line{});
 
   // A line that comes back to its start ends there.
-  tt_allocate(1);
-  store_line(p, {"g1f3", "g8f6", "f3g1", "f6g8"});
+  table.allocate(1);
+  store_line(table, p, {"g1f3", "g8f6", "f3g1", "f6g8"});
   EXPECT_EQ(walk(MAX_PV_LENGTH), (Line{"g1f3", "g8f6", "f3g1", "f6g8"}));
 }
 
-TEST_F(SearchReportTest, PrincipalVariationAfterASearchStartsWithItsMove) {
+TEST(SearchReport, PrincipalVariationAfterASearchStartsWithItsMove) {
+  SearchRig rig;
   Position p = from_fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   const Position before = p;
-  const Move best = search(p, 6);
+  const Move best = rootsearch(*rig.worker, game_of(p), depth_limits(6), nullptr).best;
   Move pv[MAX_PV_LENGTH];
-  const int n = tt_principal_variation(p.board, p.map, p.side, p.last, pv, MAX_PV_LENGTH, best);
+  const int n =
+      tt_principal_variation(rig.table, p.board, p.map, p.side, p.last, pv, MAX_PV_LENGTH, best);
   EXPECT_TRUE(same_position(p, before));
   ASSERT_GE(n, 1);
   EXPECT_EQ(move_id(pv[0]), move_id(best));

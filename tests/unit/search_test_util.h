@@ -1,23 +1,26 @@
-// Helpers shared by the search tests: positions from FEN, moves from text, a
-// clean search state, and a fixture that runs searches in a scratch working
-// directory (the root search appends to "orvast.dbg" there).
+// Helpers shared by the search tests: a table and a worker to search with,
+// a game from a test position, the counters that tell two searches apart,
+// and a reporter that records what a search reports.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "board/hash.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "book/book.h"
-#include "driver/driver.h"
-#include "search/search.h"
+#include "board/movetext.h"
+#include "engine/report.h"
+#include "game/game.h"
+#include "search/alphabeta.h"
+#include "search/rootsearch.h"
+#include "search/table.h"
+#include "search/worker.h"
 #include "tests/unit/board_test_util.h"
-#include "tests/unit/scratch_dir.h"
 
 namespace search_test {
 
@@ -26,56 +29,147 @@ using board_test::Position;
 using board_test::same_position;
 using board_test::text_move;
 
-inline void reset_stats() { std::memset(&SearchStats, 0, sizeof(SearchStats)); }
-
 inline std::string text_of(Move m) {
   char buf[8];
   return move_text(m, buf);
 }
 
-// Fresh table, zero counters, empty history; the position is recorded at
-// `ply` the way the driver records the game position before a search.
-inline void fresh_search(const Position& p, int ply = 0) {
-  tt_allocate(1);
-  reset_stats();
-  SearchStop = SearchStopState{0, 0, 0, 0};
-  std::memset(GameHistory, 0, sizeof(GameHistory));
-  game_ply = ply;
-  record_history(ply, p.board.hash);
+// A table of 1 MB and a worker searching with it: what one search needs.
+struct SearchRig {
+  TranspositionTable table;
+  std::unique_ptr<Worker> worker;
+
+  SearchRig() {
+    board_test::init_once();
+    table.allocate(1);
+    worker = std::make_unique<Worker>(table);
+  }
+
+  // An empty table and a worker ready to search p below the root at `ply`:
+  // p as its position, zero counters, no limit, an empty history with p's
+  // key recorded at `ply` (as the game records its position before a
+  // search).
+  Worker& fresh(const Position& p, int ply = 0) {
+    table.allocate(1);
+    Worker& w = *worker;
+    w.board = p.board;
+    std::memcpy(w.map, p.map, sizeof w.map);
+    std::memset(w.history, 0, sizeof w.history);
+    w.record(ply, p.board.hash);
+    w.stats = SearchStatistics{};
+    w.visited = 0;
+    w.nodeLimit = 0;
+    w.aborted = 0;
+    w.clock = SearchClock{};
+    w.input = nullptr;
+    return w;
+  }
+
+  // 1 when the worker holds p's position again.
+  int holds(const Position& p) const {
+    return std::memcmp(&worker->board, &p.board, sizeof(Board)) == 0 &&
+           std::memcmp(worker->map, p.map, sizeof(PieceMap)) == 0;
+  }
+};
+
+// The game a front end would hold for p at game ply `ply`: p's position, side
+// and last move, an empty history with p's key recorded at `ply`.
+inline Game game_of(const Position& p, int ply = 0) {
+  Game g;
+  g.reset();
+  g.board = p.board;
+  std::memcpy(g.map, p.map, sizeof g.map);
+  g.side = p.side;
+  g.lastMove = p.last;
+  g.ply = ply;
+  g.record(p.board.hash);
+  return g;
+}
+
+// Limits with a budget far beyond any test search and no hard stop: the
+// depth alone decides.
+inline SearchLimits depth_limits(int maxDepth) {
+  SearchLimits limits;
+  limits.maxDepth = maxDepth;
+  limits.budgetMs = 1000000;
+  limits.hardMs = -1;
+  return limits;
 }
 
 // The counters that tell two searches apart.
 struct Counters {
   unsigned long nodes, moves;
-  int beta_cuts, alpha_cuts, tt_move;
+  int betaCuts, alphaCuts, ttMove;
   bool operator==(const Counters&) const = default;
 };
-inline Counters counters() {
-  return {SearchStats.nodes, SearchStats.moves, SearchStats.beta_cuts, SearchStats.alpha_cuts,
-          SearchStats.tt_move};
+inline Counters counters(const SearchStatistics& s) {
+  return {s.nodes, s.moves, s.betaCuts, s.alphaCuts, s.ttMove};
 }
 inline std::ostream& operator<<(std::ostream& os, const Counters& c) {
-  return os << "{nodes " << c.nodes << ", moves " << c.moves << ", beta " << c.beta_cuts
-            << ", alpha " << c.alpha_cuts << ", tt " << c.tt_move << "}";
+  return os << "{nodes " << c.nodes << ", moves " << c.moves << ", beta " << c.betaCuts
+            << ", alpha " << c.alphaCuts << ", tt " << c.ttMove << "}";
 }
 
-// Runs every test of a suite in its own scratch directory, with no book.
-class ScratchDirTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    board_test::init_once();
-    scratch_.enter("orvast_search");
-    book_open(nullptr);
-    time_budget = 1000000;
-    time_limit = -1;
-    last_score = 0;
+// Records every report of a search (and of the engine's book), in order.
+class RecordingReporter : public EngineReporter {
+public:
+  enum Kind { STARTED, ITERATION, NEW_BEST, FINISHED, BOOK_MOVE, BOOK_KEY_MISSING, NO_BOOK };
+  struct Report {
+    Kind kind;
+    SearchProgress progress; // ITERATION and NEW_BEST
+    HashKey boardKey;        // the key of progress.board at the call
+    SearchStatistics stats;  // FINISHED
+    Move move;               // BOOK_MOVE
+    HashKey key;             // BOOK_KEY_MISSING
+  };
+  std::vector<Report> reports;
+
+  void search_started() override { reports.push_back({STARTED, {}, 0, {}, NO_MOVE, 0}); }
+  void iteration_done(const SearchProgress& p) override {
+    reports.push_back({ITERATION, p, p.board->hash, {}, NO_MOVE, 0});
   }
-  void TearDown() override {
-    scratch_.leave();
-    time_budget = 0;
-    game_ply = 0;
+  void new_best(const SearchProgress& p) override {
+    reports.push_back({NEW_BEST, p, p.board->hash, {}, NO_MOVE, 0});
   }
-  test_support::ScratchDir scratch_;
+  void search_finished(const SearchStatistics& s) override {
+    reports.push_back({FINISHED, {}, 0, s, NO_MOVE, 0});
+  }
+  void book_move(Move m) override { reports.push_back({BOOK_MOVE, {}, 0, {}, m, 0}); }
+  void book_key_missing(HashKey k) override {
+    reports.push_back({BOOK_KEY_MISSING, {}, 0, {}, NO_MOVE, k});
+  }
+  void book_not_found() override { reports.push_back({NO_BOOK, {}, 0, {}, NO_MOVE, 0}); }
+
+  int count(Kind kind) const {
+    int n = 0;
+    for (const Report& r : reports) n += r.kind == kind;
+    return n;
+  }
+  std::vector<SearchProgress> of(Kind kind) const {
+    std::vector<SearchProgress> out;
+    for (const Report& r : reports) {
+      if (r.kind == kind) out.push_back(r.progress);
+    }
+    return out;
+  }
+
+  // The search's reports as xboard's thinking output shows them: a heading
+  // "depth score time nodes move" when the search starts, then one line
+  // "depth score time nodes move" for every iteration and new best; with
+  // `withTime` false the time column (CPU centiseconds, the only one that
+  // differs between two runs of a search) reads "_".
+  std::string thinking(bool withTime = true) const {
+    std::string out;
+    for (const Report& r : reports) {
+      if (r.kind == STARTED) out += "depth score time nodes move\n";
+      if (r.kind != ITERATION && r.kind != NEW_BEST) continue;
+      const SearchProgress& p = r.progress;
+      out += std::to_string(p.depth) + " " + std::to_string(p.score) + " " +
+             (withTime ? std::to_string(p.centiseconds) : std::string("_")) + " " +
+             std::to_string(p.nodes) + " " + text_of(p.move) + "\n";
+    }
+    return out;
+  }
 };
 
 } // namespace search_test

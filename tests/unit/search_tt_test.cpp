@@ -4,25 +4,39 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "search/search.h"
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "search/table.h"
 
 namespace {
 
-constexpr bool kEntry32 = sizeof(TTEntry) == 32;
-
-// A key whose top bits address index i of the current table; `low` varies the
-// key without changing the index.
-HashKey key_at(uint32_t i, uint64_t low) { return (uint64_t(i) << TT.shift) | low; }
+constexpr bool kEntry32 = sizeof(TTSlot) == 32;
 
 class TTTest : public ::testing::Test {
 protected:
-  void SetUp() override { tt_allocate(1); }
-  void TearDown() override { tt_allocate(1); }
+  void SetUp() override { table.allocate(1); }
+
+  // A key whose top bits address index i of the table; `low` varies the key
+  // without changing the index.
+  HashKey key_at(uint32_t i, uint64_t low) const { return (uint64_t(i) << table.shift()) | low; }
+  TTEntry at(uint32_t i) const { return table.entry_at(i); }
+  // 1 when a probe for key finds an entry that is exactly slot i's.
+  int found_in(HashKey key, uint32_t i) const {
+    TTEntry e;
+    if (!table.probe(key, e)) return 0;
+    const TTEntry s = at(i);
+    return e.key == s.key && e.move == s.move && e.score == s.score && e.flag == s.flag &&
+           e.horizon == s.horizon;
+  }
+
+  TranspositionTable table;
 };
 
 TEST_F(TTTest, SizesAndShifts) {
-  // Entries are memory_mb * 2^20 / sizeof(TTEntry), rounded down to a power
-  // of two. 28-byte entries (32-bit build) give twice as many for 7 MB.
+  // Slots are memory_mb * 2^20 / sizeof(TTSlot), rounded down to a power of
+  // two. 28-byte slots (32-bit build) give twice as many for 7 MB.
   struct Case {
     int mb;
     uint32_t count32, count28;
@@ -31,106 +45,162 @@ TEST_F(TTTest, SizesAndShifts) {
       {7, 131072, 262144},    {32, 1048576, 1048576},
   };
   for (const Case& c : cases) {
-    tt_allocate(c.mb);
+    table.allocate(c.mb);
     const uint32_t want = kEntry32 ? c.count32 : c.count28;
-    EXPECT_EQ(TT.count, want) << c.mb << " MB";
-    EXPECT_EQ(uint64_t(1) << (64 - TT.shift), want) << c.mb << " MB";
+    EXPECT_EQ(table.count(), want) << c.mb << " MB";
+    EXPECT_EQ(uint64_t(1) << (64 - table.shift()), want) << c.mb << " MB";
   }
-  tt_allocate(64);
-  EXPECT_EQ(TT.shift, 43);
-  tt_allocate(1);
-  EXPECT_EQ(TT.shift, 49);
+  table.allocate(64);
+  EXPECT_EQ(table.shift(), 43);
+  table.allocate(1);
+  EXPECT_EQ(table.shift(), 49);
 }
 
 TEST_F(TTTest, LargestSizeAndOutOfRangeValues) {
-  tt_allocate(2047);
+  table.allocate(2047);
   if (kEntry32) {
-    EXPECT_EQ(TT.count, 33554432u);
-    EXPECT_EQ(TT.shift, 39);
+    EXPECT_EQ(table.count(), 33554432u);
+    EXPECT_EQ(table.shift(), 39);
   } else {
     // 2^26 entries of 28 bytes wanted; a 32-bit process may get half of that.
-    EXPECT_LE(TT.count, 67108864u);
-    EXPECT_GE(TT.count, 4u);
+    EXPECT_LE(table.count(), 67108864u);
+    EXPECT_GE(table.count(), 4u);
   }
-  const uint32_t largest = TT.count;
+  const uint32_t largest = table.count();
   // Below 1 MB the table is as for 1 MB; above 2047 as for 2047.
   for (int mb : {0, -5}) {
-    tt_allocate(mb);
-    EXPECT_EQ(TT.count, 32768u) << mb;
-    EXPECT_EQ(TT.shift, 49) << mb;
+    table.allocate(mb);
+    EXPECT_EQ(table.count(), 32768u) << mb;
+    EXPECT_EQ(table.shift(), 49) << mb;
   }
-  tt_allocate(1 << 20);
-  EXPECT_EQ(TT.count, largest);
+  table.allocate(1 << 20);
+  EXPECT_EQ(table.count(), largest);
 }
 
 TEST_F(TTTest, FreshTableIsEmpty) {
-  for (uint32_t i = 0; i < TT.count; ++i) {
-    ASSERT_EQ(TT.entries[i].key, 0u);
-    ASSERT_EQ(TT.entries[i].flag, TT_EMPTY);
-    ASSERT_EQ(TT.entries[i].horizon, 0);
-    ASSERT_EQ(TT.entries[i].score, 0);
+  for (uint32_t i = 0; i < table.count(); ++i) {
+    ASSERT_EQ(at(i).key, 0u);
+    ASSERT_EQ(at(i).flag, TT_EMPTY);
+    ASSERT_EQ(at(i).horizon, 0);
+    ASSERT_EQ(at(i).score, 0);
   }
-  EXPECT_EQ(tt_probe(0x9D39247E33776D41ull), nullptr);
+  TTEntry e;
+  EXPECT_EQ(table.probe(0x9D39247E33776D41ull, e), 0);
   // Key 0 matches an empty slot, which says by its flag that it holds nothing.
-  const TTEntry* e = tt_probe(0);
-  ASSERT_NE(e, nullptr);
-  EXPECT_EQ(e->flag, TT_EMPTY);
+  ASSERT_EQ(table.probe(0, e), 1);
+  EXPECT_EQ(e.key, 0u);
+  EXPECT_EQ(e.flag, TT_EMPTY);
+  EXPECT_EQ(table.hashfull(), 0);
 }
 
 TEST_F(TTTest, BucketSlotsAndReplacement) {
   // Index with low bits 00: slots i, i+1, i+2. Low bits 11: i, i-1, i-2.
   for (uint32_t i : {100u, 103u}) {
     const uint32_t s0 = i, s1 = i ^ 1, s2 = i ^ 2;
-    tt_allocate(1);
+    table.allocate(1);
     // Horizon 0 is not above an empty slot's 0: straight to the third slot.
-    tt_store(key_at(i, 1), 11, 10, TT_LOWER, 0);
-    EXPECT_EQ(TT.entries[s2].key, key_at(i, 1));
+    table.store(key_at(i, 1), 11, 10, TT_LOWER, 0);
+    EXPECT_EQ(at(s2).key, key_at(i, 1));
     // Any positive horizon takes the first slot of an empty bucket.
-    tt_store(key_at(i, 2), 22, 20, TT_EXACT, 5);
-    EXPECT_EQ(TT.entries[s0].key, key_at(i, 2));
+    table.store(key_at(i, 2), 22, 20, TT_EXACT, 5);
+    EXPECT_EQ(at(s0).key, key_at(i, 2));
     // Not above 5 but above 0: the second slot.
-    tt_store(key_at(i, 3), 33, 30, TT_LOWER, 5 - 2);
-    EXPECT_EQ(TT.entries[s1].key, key_at(i, 3));
+    table.store(key_at(i, 3), 33, 30, TT_LOWER, 5 - 2);
+    EXPECT_EQ(at(s1).key, key_at(i, 3));
     // Not above either: the third slot is overwritten whatever it holds.
-    tt_store(key_at(i, 4), 44, -40, TT_EXACT, 3);
-    EXPECT_EQ(TT.entries[s2].key, key_at(i, 4));
-    EXPECT_EQ(TT.entries[s2].move, 44u);
-    EXPECT_EQ(TT.entries[s2].score, -40);
-    EXPECT_EQ(TT.entries[s2].flag, TT_EXACT);
-    EXPECT_EQ(TT.entries[s0].key, key_at(i, 2));
-    EXPECT_EQ(TT.entries[s1].key, key_at(i, 3));
+    table.store(key_at(i, 4), 44, -40, TT_EXACT, 3);
+    EXPECT_EQ(at(s2).key, key_at(i, 4));
+    EXPECT_EQ(at(s2).move, 44u);
+    EXPECT_EQ(at(s2).score, -40);
+    EXPECT_EQ(at(s2).flag, TT_EXACT);
+    EXPECT_EQ(at(s0).key, key_at(i, 2));
+    EXPECT_EQ(at(s1).key, key_at(i, 3));
     // The fourth slot of the group is never used.
-    EXPECT_EQ(TT.entries[i ^ 3].key, 0u);
+    EXPECT_EQ(at(i ^ 3).key, 0u);
     // A deeper store replaces the first slot.
-    tt_store(key_at(i, 5), 55, 50, TT_LOWER, 6);
-    EXPECT_EQ(TT.entries[s0].key, key_at(i, 5));
-    EXPECT_EQ(tt_probe(key_at(i, 2)), nullptr);
-    EXPECT_EQ(tt_probe(key_at(i, 3)), &TT.entries[s1]);
-    EXPECT_EQ(tt_probe(key_at(i, 4)), &TT.entries[s2]);
+    table.store(key_at(i, 5), 55, 50, TT_LOWER, 6);
+    EXPECT_EQ(at(s0).key, key_at(i, 5));
+    TTEntry e;
+    EXPECT_EQ(table.probe(key_at(i, 2), e), 0);
+    EXPECT_TRUE(found_in(key_at(i, 3), s1));
+    EXPECT_TRUE(found_in(key_at(i, 4), s2));
+    EXPECT_TRUE(found_in(key_at(i, 5), s0));
   }
 }
 
 TEST_F(TTTest, SameKeyTwiceProbeFindsEarlierSlot) {
   const HashKey k = key_at(8, 77);
-  tt_store(k, 1, 100, TT_LOWER, 4);
-  tt_store(k, 2, 200, TT_EXACT, 4); // not above 4: second slot
-  EXPECT_EQ(TT.entries[8].score, 100);
-  EXPECT_EQ(TT.entries[9].score, 200);
-  const TTEntry* e = tt_probe(k);
-  ASSERT_NE(e, nullptr);
-  EXPECT_EQ(e->score, 100);
-  EXPECT_EQ(e->move, 1u);
+  table.store(k, 1, 100, TT_LOWER, 4);
+  table.store(k, 2, 200, TT_EXACT, 4); // not above 4: second slot
+  EXPECT_EQ(at(8).score, 100);
+  EXPECT_EQ(at(9).score, 200);
+  TTEntry e;
+  ASSERT_EQ(table.probe(k, e), 1);
+  EXPECT_EQ(e.score, 100);
+  EXPECT_EQ(e.move, 1u);
 }
 
 TEST_F(TTTest, HorizonIsSignedEightBits) {
   // D + ply = 130 is stored as -126, which compares below an empty slot's 0.
   const HashKey k = key_at(40, 9);
-  tt_store(k, 1, 0, TT_LOWER, int8_t(130));
-  EXPECT_EQ(TT.entries[42].key, k);
-  EXPECT_EQ(TT.entries[42].horizon, -126);
+  table.store(k, 1, 0, TT_LOWER, int8_t(130));
+  EXPECT_EQ(at(42).key, k);
+  EXPECT_EQ(at(42).horizon, -126);
   // 127 is the largest: it beats the -126 entry as well as the empty slots.
-  tt_store(key_at(40, 10), 1, 0, TT_LOWER, int8_t(127));
-  EXPECT_EQ(TT.entries[40].horizon, 127);
+  table.store(key_at(40, 10), 1, 0, TT_LOWER, int8_t(127));
+  EXPECT_EQ(at(40).horizon, 127);
+}
+
+TEST_F(TTTest, HashfullSamplesTheFirstThousandSlots) {
+  // One entry in every fourth slot of the first thousand (the first slot of
+  // each bucket group), and entries past them, which are not sampled.
+  for (uint32_t i = 0; i < 1000; i += 4) table.store(key_at(i, 1), 1, 0, TT_EXACT, 1);
+  EXPECT_EQ(table.hashfull(), 250);
+  for (uint32_t i = 1000; i < 3000; ++i) table.store(key_at(i, 1), 1, 0, TT_EXACT, 1);
+  EXPECT_EQ(table.hashfull(), 250);
+  // An entry stored with the flag of an empty slot counts as empty.
+  table.store(key_at(1, 1), 1, 0, TT_EMPTY, 1);
+  EXPECT_EQ(table.hashfull(), 250);
+  table.store(key_at(2, 2), 1, 0, TT_LOWER, 1);
+  EXPECT_EQ(table.hashfull(), 251);
+}
+
+TEST_F(TTTest, ConcurrentWritesOfOneSlotNeverReadAsAMixture) {
+  // Two threads write two different entries into the same slot (horizon 0
+  // goes to the bucket's third slot every time) while this one probes for
+  // both keys: a probe finds one of the two entries whole, or nothing.
+  const HashKey keyA = key_at(500, 0x1111), keyB = key_at(500, 0x2222);
+  const Move moveA = 0x2AAAAAAA, moveB = 0x15555555;
+  std::atomic<int> stop{0};
+  auto writer = [&](HashKey key, Move move, int16_t score, uint8_t flag) {
+    while (!stop.load(std::memory_order_relaxed)) table.store(key, move, score, flag, 0);
+  };
+  std::thread a(writer, keyA, moveA, int16_t(-12345), TT_EXACT);
+  std::thread b(writer, keyB, moveB, int16_t(23456), TT_LOWER);
+  // Probes until both entries have been seen many times (or a few seconds
+  // have passed, on a machine that runs the writers rarely).
+  int hitsA = 0, hitsB = 0, mixed = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while ((hitsA < 20000 || hitsB < 20000) && std::chrono::steady_clock::now() < until) {
+    TTEntry e;
+    if (table.probe(keyA, e)) {
+      ++hitsA;
+      mixed += e.move != moveA || e.score != -12345 || e.flag != TT_EXACT || e.horizon != 0;
+    }
+    if (table.probe(keyB, e)) {
+      ++hitsB;
+      mixed += e.move != moveB || e.score != 23456 || e.flag != TT_LOWER || e.horizon != 0;
+    }
+  }
+  stop = 1;
+  a.join();
+  b.join();
+  EXPECT_EQ(mixed, 0);
+  EXPECT_GT(hitsA, 0);
+  EXPECT_GT(hitsB, 0);
+  // The other slots of the bucket were never written.
+  EXPECT_EQ(at(500).flag, TT_EMPTY);
+  EXPECT_EQ(at(501).flag, TT_EMPTY);
 }
 
 TEST_F(TTTest, FailedAllocationHalvesUntilItFits) {
@@ -142,18 +212,18 @@ TEST_F(TTTest, FailedAllocationHalvesUntilItFits) {
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    tt_allocate(1);
+    table.allocate(1);
     struct rlimit lim;
     getrlimit(RLIMIT_AS, &lim);
     lim.rlim_cur = 512ul << 20;
     if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(3);
-    tt_allocate(2047);
-    if (TT.count < 4 || size_t(TT.count) * sizeof(TTEntry) > (512ul << 20)) _exit(1);
-    if ((uint64_t(1) << (64 - TT.shift)) != TT.count) _exit(1);
+    table.allocate(2047);
+    if (table.count() < 4 || size_t(table.count()) * sizeof(TTSlot) > (512ul << 20)) _exit(1);
+    if ((uint64_t(1) << (64 - table.shift())) != table.count()) _exit(1);
     const HashKey k = 0x0123456789ABCDEFull;
-    tt_store(k, 7, 42, TT_EXACT, 3);
-    const TTEntry* e = tt_probe(k);
-    _exit(e != nullptr && e->score == 42 ? 0 : 2);
+    table.store(k, 7, 42, TT_EXACT, 3);
+    TTEntry e;
+    _exit(table.probe(k, e) && e.score == 42 ? 0 : 2);
   }
   int status = 0;
   waitpid(pid, &status, 0);
