@@ -55,10 +55,11 @@ test-x86: build/x86/Makefile
 test-asan: build/asan/Makefile
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure
-# ThreadSanitizer: the UCI engine and its tests, with four search threads.
+# ThreadSanitizer: the UCI engine and its tests, with four search threads,
+# and the core's tests that run threads.
 test-tsan: build/tsan/Makefile
-	cmake --build build/tsan -j $(JOBS) --target uci_tests
-	cd build/tsan && ctest --output-on-failure -R '^uci_tests$$'
+	cmake --build build/tsan -j $(JOBS) --target uci_tests unit_tests
+	cd build/tsan && ctest --output-on-failure -R '^(uci_tests|unit_threads)$$'
 
 # Everything: both deliverables and the sanitizer build, all their tests.
 test: format-check test-x64 test-x86 test-asan test-tsan fuzz-smoke smoke-match package-test

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/engine.h"
 #include "search/clock.h"
 #include "tests/unit/search_test_util.h"
 
@@ -37,7 +38,6 @@ struct SearchRun {
   int score;
   Counters counters;
   int aborted;
-  int finished; // statistics reports
 };
 
 // One root search from a fresh table, limited by a hard time limit (ms, -1
@@ -53,8 +53,7 @@ SearchRun search(const char* fen, int depth, int timeLimit, unsigned long nodeLi
   RecordingReporter rec;
   const SearchResult r = rootsearch(*rig.worker, game, limits, &rec);
   EXPECT_TRUE(rig.holds(p)) << fen;
-  return {masked_lines(rec), r.best,    r.score,
-          counters(r.stats), r.aborted, rec.count(RecordingReporter::FINISHED)};
+  return {masked_lines(rec), r.best, r.score, counters(r.stats), r.aborted};
 }
 
 class HardStopTest : public ::testing::Test {};
@@ -148,7 +147,19 @@ TEST_F(HardStopTest, WallClockLimitEndsALongSearch) {
     announced |= score == r.score && move == text_of(r.move);
   }
   EXPECT_TRUE(announced);
-  EXPECT_EQ(r.finished, 1); // the statistics are still reported
+
+  // The engine still reports the statistics of a search it stopped.
+  Engine engine;
+  engine.set_hash(1);
+  Game game = game_of(p);
+  SearchLimits limits = depth_limits(30);
+  limits.hardMs = 200;
+  RecordingReporter rec;
+  const SearchResult stopped = engine.think(game, limits, &rec);
+  EXPECT_EQ(stopped.aborted, 1);
+  ASSERT_EQ(rec.count(RecordingReporter::FINISHED), 1);
+  EXPECT_EQ(rec.reports.back().kind, RecordingReporter::FINISHED);
+  EXPECT_EQ(counters(rec.reports.back().stats), counters(stopped.stats));
 }
 
 } // namespace

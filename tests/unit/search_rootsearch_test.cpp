@@ -47,11 +47,9 @@ protected:
     EXPECT_EQ(std::memcmp(&rig.worker->board, &game.board, sizeof game.board), 0)
         << "board not restored";
     EXPECT_EQ(std::memcmp(rig.worker->map, game.map, sizeof game.map), 0) << "map not restored";
-    // What the search counted is what it hands on for the statistics line.
-    if (rec.count(RecordingReporter::FINISHED) == 1) {
-      EXPECT_EQ(counters(rec.reports.back().stats), counters(r.stats));
-      EXPECT_EQ(rec.reports.back().kind, RecordingReporter::FINISHED);
-    }
+    // The statistics go out through the engine, with the result's counts
+    // (EngineThinkTest); the root search itself only returns them.
+    EXPECT_EQ(rec.count(RecordingReporter::FINISHED), 0);
     return r;
   }
   SearchRig rig;
@@ -67,7 +65,6 @@ TEST_F(RootSearchTest, NoIterationWithoutTimeOrDepth) {
     // Depth limit 0 or below: the heading and the statistics, nothing searched.
     const SearchResult r = run(p, limit);
     EXPECT_EQ(rec.thinking(), "depth score time nodes move\n") << limit;
-    EXPECT_EQ(rec.count(RecordingReporter::FINISHED), 1) << limit;
     EXPECT_EQ(r.best, list[0]);
     EXPECT_EQ(r.score, -32000);
     EXPECT_EQ(r.depth, 0);
@@ -79,7 +76,6 @@ TEST_F(RootSearchTest, NoIterationWithoutTimeOrDepth) {
   SearchResult r = run(p, 9, 40, 0);
   EXPECT_EQ(r.best, list[0]);
   EXPECT_EQ(rec.thinking(), "depth score time nodes move\n");
-  EXPECT_EQ(rec.count(RecordingReporter::FINISHED), 1);
   EXPECT_EQ(r.score, -32000);
   // A budget below zero as well; a root move in the table is returned instead.
   rig.table.allocate(1);
@@ -90,7 +86,6 @@ TEST_F(RootSearchTest, NoIterationWithoutTimeOrDepth) {
   EXPECT_EQ(move_id(r.best), move_id(d2d4));
   EXPECT_EQ(move_castle(r.best), 15u);
   EXPECT_EQ(r.stats.ttMove, 1);
-  EXPECT_EQ(rec.count(RecordingReporter::FINISHED), 1);
 }
 
 TEST_F(RootSearchTest, TableMoveThatIsNoRootMoveIsNotPlayed) {
@@ -131,12 +126,11 @@ TEST_F(RootSearchTest, ThinkingLinesAndStatisticsLine) {
   EXPECT_EQ(std::stoi(g[2]), r.score);
   EXPECT_EQ(g[5].str(), text_of(r.best));
   EXPECT_EQ(std::stoul(g[4]), r.stats.nodes);
-  EXPECT_EQ(rec.reports.back().kind, RecordingReporter::FINISHED);
+  EXPECT_EQ(rec.reports.back().kind, RecordingReporter::ITERATION);
 
-  // One statistics report, whose line carries the counters of the search.
-  ASSERT_EQ(rec.count(RecordingReporter::FINISHED), 1);
+  // The statistics line carries the counters of the search.
   char line[STATISTICS_LINE_SIZE];
-  const int length = statistics_line(rec.reports.back().stats, line, sizeof line);
+  const int length = statistics_line(r.stats, line, sizeof line);
   const std::string text(line);
   EXPECT_EQ(length, int(text.size()));
   ASSERT_TRUE(std::regex_match(text, g, kStats)) << text;

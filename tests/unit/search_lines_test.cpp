@@ -1,0 +1,130 @@
+// Several best lines (MultiPV), a root restricted to some moves
+// (searchmoves), and the engine's threads: what they report and return, and
+// that one line, all moves and one thread are the plain search exactly.
+#include <set>
+#include <vector>
+
+#include "engine/engine.h"
+#include "tests/unit/search_test_util.h"
+
+namespace {
+
+using namespace search_test;
+
+const char* const Middlegame = "r1b2rk1/2q1b1pp/p2ppn2/1p6/3QP3/1BN1B3/PPP3PP/R4RK1 w - - 0 1";
+
+class LinesTest : public ::testing::Test {
+protected:
+  SearchResult run(const char* fen, SearchLimits limits) {
+    rig.table.allocate(1);
+    const Position p = from_fen(fen);
+    game = game_of(p, 0);
+    rec = RecordingReporter{};
+    return rootsearch(*rig.worker, game, limits, &rec);
+  }
+  SearchRig rig;
+  Game game;
+  RecordingReporter rec;
+};
+
+TEST_F(LinesTest, EachIterationReportsItsLinesBestFirst) {
+  SearchLimits limits = depth_limits(5);
+  limits.multiPv = 3;
+  const SearchResult r = run(Middlegame, limits);
+  const std::vector<SearchProgress> lines = rec.of(RecordingReporter::ITERATION);
+  ASSERT_EQ(lines.size(), 5u * 3u);
+  for (int depth = 1; depth <= 5; ++depth) {
+    std::set<Move> moves;
+    for (int j = 0; j < 3; ++j) {
+      const SearchProgress& line = lines[size_t(3 * (depth - 1) + j)];
+      EXPECT_EQ(line.depth, depth);
+      EXPECT_EQ(line.line, j + 1);
+      moves.insert(move_id(line.move));
+      if (j > 0) EXPECT_LE(line.score, lines[size_t(3 * (depth - 1) + j - 1)].score);
+    }
+    EXPECT_EQ(moves.size(), 3u) << "three different moves at depth " << depth;
+  }
+  // The move played and its score are line 1's of the last iteration.
+  EXPECT_EQ(move_id(r.best), move_id(lines[12].move));
+  EXPECT_EQ(r.score, lines[12].score);
+}
+
+TEST_F(LinesTest, NoMoreLinesThanMoves) {
+  // Black has one legal move, Ka8-b8.
+  SearchLimits limits = depth_limits(3);
+  limits.multiPv = 5;
+  const SearchResult r = run("k7/8/1K6/8/8/8/8/2Q5 b - - 0 1", limits);
+  const std::vector<SearchProgress> lines = rec.of(RecordingReporter::ITERATION);
+  ASSERT_EQ(lines.size(), 3u);
+  for (const SearchProgress& line : lines) EXPECT_EQ(text_of(line.move), "a8b8");
+  EXPECT_EQ(text_of(r.best), "a8b8");
+}
+
+TEST_F(LinesTest, SearchMovesRestrictTheRoot) {
+  const Position p = from_fen(Middlegame);
+  const Move a2a4 = text_move(p, "a2a4"), h2h3 = text_move(p, "h2h3");
+  const Move unlisted = make_move(12, 36, 36, PAWN, PAWN, EMPTY); // e2e5: no legal move here
+
+  SearchLimits limits = depth_limits(5);
+  const SearchResult all = run(Middlegame, limits);
+  const std::string allThinking = rec.thinking(false);
+
+  const Move one[] = {a2a4};
+  limits.searchMoves = one;
+  limits.searchMoveCount = 1;
+  EXPECT_EQ(move_id(run(Middlegame, limits).best), move_id(a2a4));
+
+  const Move two[] = {a2a4, h2h3};
+  limits.searchMoves = two;
+  limits.searchMoveCount = 2;
+  limits.multiPv = 3;
+  run(Middlegame, limits);
+  for (const SearchProgress& line : rec.of(RecordingReporter::ITERATION)) {
+    EXPECT_TRUE(move_id(line.move) == move_id(a2a4) || move_id(line.move) == move_id(h2h3));
+    EXPECT_LE(line.line, 2) << "two moves, two lines";
+  }
+
+  // None of the listed moves legal: every move is searched, exactly as
+  // without a list.
+  const Move none[] = {unlisted};
+  limits.searchMoves = none;
+  limits.searchMoveCount = 1;
+  limits.multiPv = 1;
+  const SearchResult r = run(Middlegame, limits);
+  EXPECT_EQ(counters(r.stats), counters(all.stats));
+  EXPECT_EQ(rec.thinking(false), allThinking);
+}
+
+// The engine with helper threads finds a legal move, counts the nodes of
+// all its threads, and back at one thread searches exactly as a fresh
+// single-threaded engine does: nothing of the parallel searches is left.
+TEST(EngineThreads, BackAtOneThreadTheSearchIsExactlyTheSingleOne) {
+  board_test::init_once();
+  const Position p = from_fen(Middlegame);
+  Engine fresh;
+  fresh.set_hash(1);
+  Game g1 = game_of(p, 0);
+  const SearchResult alone = fresh.think(g1, depth_limits(6), nullptr);
+
+  Engine engine;
+  engine.set_hash(1);
+  engine.set_threads(3);
+  EXPECT_EQ(engine.threads(), 3);
+  Game g2 = game_of(p, 0);
+  const SearchResult parallel = engine.think(g2, depth_limits(6), nullptr);
+  char text[8];
+  EXPECT_NE(
+      legal_move_from_text(g2.board, g2.map, g2.side, g2.lastMove, move_text(parallel.best, text)),
+      NO_MOVE);
+  EXPECT_GE(parallel.depth, 6);
+
+  engine.set_threads(1);
+  engine.clear_hash();
+  Game g3 = game_of(p, 0);
+  const SearchResult again = engine.think(g3, depth_limits(6), nullptr);
+  EXPECT_EQ(move_id(again.best), move_id(alone.best));
+  EXPECT_EQ(again.score, alone.score);
+  EXPECT_EQ(counters(again.stats), counters(alone.stats));
+}
+
+} // namespace
