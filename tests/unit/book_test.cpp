@@ -14,6 +14,7 @@
 #include "board/movegen.h"
 #include "book/book.h"
 #include "driver/driver.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace {
 
@@ -57,25 +58,6 @@ std::string encode(const std::vector<BookEntry>& entries) {
   return out;
 }
 
-std::string temp_path(const char* name) { return testing::TempDir() + "orvast_book_" + name; }
-
-std::string write_file(const char* name, const std::string& bytes) {
-  std::string path = temp_path(name);
-  FILE* f = fopen(path.c_str(), "wb");
-  EXPECT_NE(f, nullptr);
-  if (f) {
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-  }
-  return path;
-}
-
-// Opens a book made of `entries` followed by `trailing` raw bytes.
-void use_book(const std::vector<BookEntry>& entries, const std::string& trailing = "") {
-  book_open(write_file("probe.bin", encode(entries) + trailing).c_str());
-  ASSERT_NE(book_file(), nullptr);
-}
-
 struct Probe {
   Move move;
   std::string output;
@@ -112,13 +94,39 @@ int generated(const Position& p, Move m, Move lastMove = NO_MOVE) {
   return 0;
 }
 
+// Every test writes its book files in a scratch folder of its own.
 class Book : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     init_tables();
     init_leaper_tables();
   }
-  void TearDown() override { book_open(nullptr); }
+  void SetUp() override { scratch_.create("orvast_book"); }
+  void TearDown() override {
+    book_open(nullptr);
+    scratch_.remove();
+  }
+
+  std::string temp_path(const char* name) const { return scratch_.path + "/" + name; }
+
+  std::string write_file(const char* name, const std::string& bytes) const {
+    std::string path = temp_path(name);
+    FILE* f = fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    if (f) {
+      fwrite(bytes.data(), 1, bytes.size(), f);
+      fclose(f);
+    }
+    return path;
+  }
+
+  // Opens a book made of `entries` followed by `trailing` raw bytes.
+  void use_book(const std::vector<BookEntry>& entries, const std::string& trailing = "") {
+    book_open(write_file("probe.bin", encode(entries) + trailing).c_str());
+    ASSERT_NE(book_file(), nullptr);
+  }
+
+  test_support::ScratchDir scratch_;
 };
 
 TEST_F(Book, NoFileSaysSoAtEveryLookup) {
@@ -329,6 +337,7 @@ TEST_F(Book, OpensBookBinInTheWorkingDirectory) {
 class SystemBook : public Book {
 protected:
   void SetUp() override {
+    Book::SetUp();
     if (access(SYSTEM_BOOK, R_OK) != 0) GTEST_SKIP() << SYSTEM_BOOK << " is not installed";
   }
 };
