@@ -31,8 +31,10 @@ NEEDS=(
   # list, the shell scripts of the test targets.
   make cmake ctest git clang-format sh bash env nproc
   # Compilers: c++ (CMake's default, g++) with link-time optimisation,
-  # -m32 for orvast32, and clang++ for the fuzz tree.
-  c++ g++ gcc-ar gcc-ranlib ar ranlib ld as clang++
+  # -m32 for orvast32, and clang++ for the fuzz tree; nm and objcopy rename
+  # the symbols of a program's second build (cmake/prefix_symbols.sh); gmake
+  # is the make that CMake's trees name.
+  c++ g++ gcc-ar gcc-ranlib ar ranlib ld as nm objcopy gmake clang++
   # GoogleTest, built from its sources inside each tree.
   /usr/src/googletest/CMakeLists.txt
   # g++'s sanitizer runtimes: AddressSanitizer and UndefinedBehaviorSanitizer
@@ -56,8 +58,9 @@ NEEDS=(
   python3 xboard Xvfb fairymax phalanx polyglot
   # The package test (tools/package_test.sh): building, inspecting and
   # installing the .deb, the man pages, xboard's plugin files.
+  # (debhelper's dh_strip and dh_dwz split off the debugging symbols.)
   dpkg dpkg-query dpkg-deb dpkg-source dpkg-buildpackage dpkg-parsechangelog dh lintian
-  apt-get groff man zcat tar find seq id
+  strip dwz apt-get groff man zcat tar find seq id
   /usr/share/games/plugins/xboard/fairymax.eng
 )
 
