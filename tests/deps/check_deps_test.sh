@@ -11,13 +11,13 @@ trap 'rm -rf "$scratch"' EXIT
 
 # Each case: the package the script's copy drops (or "+NAME": one it adds),
 # then the needs that must fail, comma-separated. The packages are Debian's:
-# nothing else on the list depends on phalanx or clang-format; dh and the
-# debhelper-compat build dependency come only from debhelper; the 32-bit
+# nothing else on the list depends on phalanx or clang-format; dh, dwz and
+# the debhelper-compat build dependency come only from debhelper; the 32-bit
 # start files and libgcc only from g++-multilib (through gcc-multilib).
 cases=(
   "phalanx|phalanx"
   "clang-format|clang-format"
-  "debhelper|dh,build-dep debhelper-compat (= 13)"
+  "debhelper|dh,dwz,build-dep debhelper-compat (= 13)"
   "g++-multilib|g++ -m32 -print-file-name=crt1.o,g++ -m32 -print-file-name=libgcc.a,g++ -m32 -print-file-name=libstdc++.so"
   "+orvast-no-such-package|orvast-no-such-package"
 )
