@@ -101,10 +101,9 @@ while IFS=$'\x1f' read -r pkg status ess prov predeps deps; do
   installed[$pkg]=1
   [ "$ess" = yes ] && essential[$pkg]=1
   depends[$pkg]="${depends[$pkg]:+${depends[$pkg]}, }$predeps${predeps:+, }$deps"
-  local_prov=${prov//, /,}
-  IFS=, read -ra names <<< "$local_prov"
+  IFS=, read -ra names <<< "$prov"
   for v in "${names[@]}"; do
-    v=${v%% *}
+    read -r v _ <<< "$v"
     [ -n "$v" ] && provides[$v]="${provides[$v]:-} $pkg"
   done
 done < <(dpkg-query -W \
@@ -114,28 +113,28 @@ done < <(dpkg-query -W \
 # first alternative that is installed, as a package or through the packages
 # that provide it (apt takes the first alternative it can on a fresh machine).
 resolve() { # DEPENDENCY
-  local alt name
-  local IFS='|'
-  for alt in $1; do
-    name=${alt#"${alt%%[![:space:]]*}"}
-    name=${name%%[ (]*}
+  local alts alt name
+  IFS='|' read -ra alts <<< "$1"
+  for alt in "${alts[@]}"; do
+    read -r name _ <<< "${alt//(/ (}"
     name=${name%%:*}
+    [ -n "$name" ] || continue
     if [ -n "${installed[$name]:-}" ]; then
       echo "$name"
       return
     fi
     if [ -n "${provides[$name]:-}" ]; then
-      printf '%s\n' ${provides[$name]}
+      echo ${provides[$name]}
       return
     fi
   done
 }
 
-# Everything the given packages pull in; from[pkg] is the package that
-# first pulled pkg in (or "" for a start package).
+# Everything the given packages pull in; from[pkg] is the package that first
+# pulled pkg in, or ORIGIN for the packages given.
 declare -A from
 closure() { # ORIGIN PACKAGE...
-  local origin=$1 queue=() pkg dep next
+  local origin=$1 queue=() pkg deps dep next
   shift
   for pkg in "$@"; do
     [ -n "${from[$pkg]+x}" ] && continue
@@ -145,16 +144,14 @@ closure() { # ORIGIN PACKAGE...
   while [ ${#queue[@]} -gt 0 ]; do
     pkg=${queue[0]}
     queue=("${queue[@]:1}")
-    local IFS=,
-    for dep in ${depends[$pkg]:-}; do
-      [ -n "${dep// /}" ] || continue
-      for next in $(IFS=$' \n\t' resolve "$dep"); do
+    IFS=, read -ra deps <<< "${depends[$pkg]:-}"
+    for dep in "${deps[@]}"; do
+      for next in $(resolve "$dep"); do
         [ -n "${from[$next]+x}" ] && continue
         from[$next]=$pkg
         queue+=("$next")
       done
     done
-    unset IFS
   done
 }
 
