@@ -14,6 +14,9 @@
 #   folder, removed when every check passes and kept when one fails)
 set -u
 cd "$(dirname "$0")/.."
+# The match tool's tests load tools/match as a module: without this, Python
+# leaves its compiled copy in tools/__pycache__.
+export PYTHONDONTWRITEBYTECODE=1
 ENGINE=${1:-build/x64/orvast}
 UCI_ENGINE=${SMOKE_UCI_ENGINE:-$ENGINE-uci}
 TC=${SMOKE_TC:-40/0:15}
