@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all exe native build run test test-x64 test-x86 test-asan test-tsan smoke-match install install-x86 package-test clean format format-check
+.PHONY: all exe native build run test test-x64 test-x86 test-asan test-tsan deps-check smoke-match install install-x86 package-test clean format format-check
 
 # "make EXE=NAME" (as testing frameworks build engines) builds the UCI
 # engine for x86-64, both CPU builds in one program, as NAME in this folder;
@@ -62,7 +62,14 @@ test-tsan: build/tsan/Makefile
 	cd build/tsan && ctest --output-on-failure -R '^(uci_tests|unit_threads)$$'
 
 # Everything: both deliverables and the sanitizer build, all their tests.
-test: format-check test-x64 test-x86 test-asan test-tsan fuzz-smoke smoke-match package-test
+test: deps-check format-check test-x64 test-x86 test-asan test-tsan fuzz-smoke smoke-match package-test
+
+# Every program and runtime file the build and the tests use comes from a
+# package that tools/install-deps.sh installs (or Debian's essential set);
+# then the check's own test: it fails when the script lacks a package.
+deps-check:
+	bash tools/check_deps.sh
+	bash tests/deps/check_deps_test.sh
 
 # Real games under xboard (headless) against fairymax, one of them with
 # Debian's gnuchess book as book.bin, and two as a UCI engine under polyglot
@@ -70,7 +77,7 @@ test: format-check test-x64 test-x86 test-asan test-tsan fuzz-smoke smoke-match 
 SMOKE_ENGINE ?= build/x64/orvast
 smoke-match: build/x64/Makefile
 	cmake --build build/x64 -j $(JOBS) --target orvast
-	if cmake --build build/x64 --target help | grep -qx '\.\.\. orvast-uci'; then \
+	if cmake --build build/x64 --target help | grep -x '\.\.\. orvast-uci' > /dev/null; then \
 	  cmake --build build/x64 -j $(JOBS) --target orvast-uci; fi
 	bash tools/match_smoke.sh $(SMOKE_ENGINE)
 

@@ -1,12 +1,47 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test both
-# deliverables: the 32-bit toolchain, the sanitizer/fuzzer runtime, the real
-# chess software the end-to-end tests drive (front end, peers, books), and
-# the Debian packaging tools the package test uses.
+# deliverables: the 32-bit toolchain, the sanitizer/fuzzer runtime, the
+# formatter, the real chess software the end-to-end tests drive (front end,
+# peers, books), and the Debian packaging tools the package test uses.
 #
 # As root (a fresh image has no sudo):  bash tools/install-deps.sh
 # As a normal user with sudo:           bash tools/install-deps.sh
+#   bash tools/install-deps.sh --list   prints the packages and installs nothing
+#
+# Another apt-get or dpkg at work (an unattended upgrade, a second shell) holds
+# apt's locks: the script waits for them, up to LOCK_WAIT seconds (default
+# 600), instead of failing.
+#
+# `make deps-check` (tools/check_deps.sh, the first step of `make test`) reads
+# this list with --list and fails when a program the build or the tests run
+# comes from a package that neither this list (with what it pulls in) nor
+# Debian's essential set provides: a package added here should be one that
+# check names.
 set -euo pipefail
+
+PACKAGES=(
+  # Compilers and build: g++ with the 32-bit multilib, CMake, GoogleTest's
+  # sources (built inside each tree), clang with its sanitizer and libFuzzer
+  # runtime (the fuzz tree), clang-format (make format-check).
+  build-essential cmake g++ g++-multilib libgtest-dev googletest
+  clang libclang-rt-14-dev clang-format
+  # The tests' own tools: git (the file lists of format-check and the package
+  # test), Python (the match runner), awk (the shell tests pick columns with
+  # it; Debian has it in every install but not in its essential set),
+  # qemu-user (the bench signature on emulated CPUs).
+  git python3 mawk qemu-user
+  # Real chess software the tests drive: the front end on a private X server,
+  # the peer engines, the UCI adapter, Debian's Polyglot book.
+  xboard xvfb xauth polyglot fairymax phalanx gnuchess-book
+  # The package test: building and checking the .deb, rendering the man page.
+  debhelper lintian groff-base man-db
+)
+
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
+
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=()
 elif command -v sudo > /dev/null; then
@@ -15,13 +50,33 @@ else
   echo "install-deps: run this as root, or install sudo" >&2
   exit 1
 fi
+LOCK_WAIT=${LOCK_WAIT:-600}
 # sudo drops the caller's environment, so the setting goes on apt-get's
 # command line; without it a package's configuration may stop to ask.
-APT=("${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
-"${APT[@]}" update -q
-"${APT[@]}" install -y -q --no-install-recommends \
-  build-essential cmake g++ g++-multilib libgtest-dev googletest \
-  clang libclang-rt-14-dev \
-  xboard xvfb xauth polyglot fairymax phalanx gnuchess-book \
-  python3 git qemu-user \
-  debhelper lintian groff-base man-db
+# DPkg::Lock::Timeout has apt-get wait for dpkg's own locks.
+APT=("${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o "DPkg::Lock::Timeout=$LOCK_WAIT")
+
+# apt-get with its arguments, tried again while it fails only because another
+# apt holds a lock that DPkg::Lock::Timeout does not cover (the package lists'
+# during an update, the download cache's), until LOCK_WAIT has passed.
+apt_waiting() {
+  local deadline=$((SECONDS + LOCK_WAIT)) status err
+  while :; do
+    # Standard output goes through; standard error is kept to be read.
+    if { err=$("${APT[@]}" "$@" 2>&1 1>&3 3>&-); } 3>&1; then
+      [ -z "$err" ] || printf '%s\n' "$err" >&2
+      return 0
+    fi
+    status=$?
+    if grep -q 'Could not get lock' <<< "$err" && [ "$SECONDS" -lt "$deadline" ]; then
+      echo "install-deps: another apt holds a lock; waiting" >&2
+      sleep 5
+      continue
+    fi
+    printf '%s\n' "$err" >&2
+    return $status
+  done
+}
+
+apt_waiting update -q
+apt_waiting install -y -q --no-install-recommends "${PACKAGES[@]}"

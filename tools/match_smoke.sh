@@ -10,14 +10,16 @@
 #   tools/match_smoke.sh [ENGINE]      ENGINE defaults to build/x64/orvast
 #   SMOKE_UCI_ENGINE=FILE (the UCI binary, default ENGINE-uci; its games are
 #   skipped when it does not exist), SMOKE_TC=40/0:15 (time control),
-#   SMOKE_OUT=DIR (keep the logs there)
+#   SMOKE_OUT=DIR (keep the logs there; otherwise they go to a scratch
+#   folder, removed when every check passes and kept when one fails)
 set -u
 cd "$(dirname "$0")/.."
+# The match tool's tests load tools/match as a module: without this, Python
+# leaves its compiled copy in tools/__pycache__.
+export PYTHONDONTWRITEBYTECODE=1
 ENGINE=${1:-build/x64/orvast}
 UCI_ENGINE=${SMOKE_UCI_ENGINE:-$ENGINE-uci}
 TC=${SMOKE_TC:-40/0:15}
-OUT=${SMOKE_OUT:-$(mktemp -d /tmp/orvast-smoke.XXXXXX)}
-mkdir -p "$OUT"
 passed=0
 failed=0
 skipped=0
@@ -40,7 +42,15 @@ if [ -z "$BOOK" ] || [ ! -f "$BOOK" ]; then
   echo "smoke-match: Debian's gnuchess-book is not installed" >&2
   exit 2
 fi
+OUT=${SMOKE_OUT:-}
+own_out=0
+if [ -z "$OUT" ]; then
+  OUT=$(mktemp -d "${TMPDIR:-/tmp}/orvast-smoke.XXXXXX")
+  own_out=1
+fi
+mkdir -p "$OUT"
 echo "smoke-match: engine $ENGINE, time control $TC, logs in $OUT"
+[ "$own_out" -eq 0 ] || echo "smoke-match: (removed at the end unless a check fails)"
 
 python3 tests/match/test_match.py > "$OUT/match-tool-tests.txt" 2>&1
 status=$?
@@ -80,6 +90,11 @@ else
   skipped=$((skipped + 1))
 fi
 
+if [ "$failed" -ne 0 ] || [ "$own_out" -eq 0 ]; then
+  echo "smoke-match: logs kept in $OUT"
+else
+  rm -rf "$OUT"
+fi
 if [ "$skipped" -gt 0 ]; then
   echo "smoke-match: $passed passed, $failed failed, $skipped skipped"
 else

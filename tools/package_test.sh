@@ -25,6 +25,10 @@ if [ -z "$WORK" ]; then
 fi
 mkdir -p "$WORK"
 WORK=$(cd "$WORK" && pwd)
+# What the tools we run put in a temporary folder (lintian's caches, among
+# others) goes there too, so that nothing of the test is left in /tmp.
+mkdir -p "$WORK/tmp"
+export TMPDIR="$WORK/tmp"
 # A normal user's PATH on Debian (root's lacks the games directory).
 USER_PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 passed=0
@@ -40,6 +44,7 @@ check() { # NAME STATUS
 }
 setup_failed() {
   echo "package-test: $1" >&2
+  echo "package-test: logs kept in $WORK" >&2
   exit 2
 }
 

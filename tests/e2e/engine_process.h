@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -21,7 +22,8 @@
 
 namespace e2e {
 
-// A temporary directory, removed with what the test left in it.
+// A temporary directory, removed with what the test left in it; kept, with
+// its path printed, when the test has failed by then.
 struct TempDir {
   std::string path;
   TempDir() {
@@ -31,6 +33,10 @@ struct TempDir {
   }
   ~TempDir() {
     if (path.empty()) return;
+    if (testing::Test::HasFailure()) {
+      fprintf(stderr, "the failed test's files are kept in %s\n", path.c_str());
+      return;
+    }
     std::string cmd = "rm -rf '" + path + "'";
     if (system(cmd.c_str()) != 0) {}
   }

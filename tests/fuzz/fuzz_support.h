@@ -23,13 +23,13 @@ namespace fuzz {
 }
 
 inline char* private_directory() {
-  static char dir[128];
+  static char dir[4096];
   return dir;
 }
 
 // Removes the private directory and what the targets leave in it.
 inline void remove_private_directory() {
-  char path[192];
+  char path[4096 + 16];
   for (const char* name : {"orvast.dbg", "book.bin"}) {
     snprintf(path, sizeof path, "%s/%s", private_directory(), name);
     unlink(path);
@@ -37,13 +37,18 @@ inline void remove_private_directory() {
   rmdir(private_directory());
 }
 
-// Moves the process into a fresh temporary directory, so that the debug log
-// and book files of a run never land in the source tree; it is removed when
-// the process exits. The debug log is a link to /dev/null: millions of
-// searches would otherwise fill the disk.
+// Moves the process into a fresh temporary directory (in TMPDIR, else /tmp),
+// so that the debug log and book files of a run never land in the source
+// tree; it is removed when the process exits. A process ended without its
+// exit handlers (libFuzzer's own ends on a timeout or a memory limit, say)
+// leaves it behind, so tests/fuzz/run.sh points TMPDIR into the build tree.
+// The debug log is a link to /dev/null: millions of searches would otherwise
+// fill the disk.
 inline void enter_private_directory(const char* prefix) {
   char* dir = private_directory();
-  snprintf(dir, 128, "/tmp/%s-XXXXXX", prefix);
+  const char* tmp = getenv("TMPDIR");
+  if (tmp == nullptr || *tmp == '\0') tmp = "/tmp";
+  if (snprintf(dir, 4096, "%s/%s-XXXXXX", tmp, prefix) >= 4096) fail("TMPDIR is too long");
   if (mkdtemp(dir) == nullptr || chdir(dir) != 0) fail("cannot create a working directory");
   atexit(remove_private_directory);
   if (symlink("/dev/null", "orvast.dbg") != 0) fail("cannot link orvast.dbg");

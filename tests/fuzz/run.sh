@@ -37,6 +37,12 @@ if [ "$mode" = smoke ]; then
   rm -rf "$corpus"
 fi
 mkdir -p "$corpus/driver" "$corpus/book" "$build/fuzz-artifacts" "$build/fuzz-logs"
+# The targets' private working directories and libFuzzer's own scratch files
+# go to a folder of the build tree, emptied before and after each run, so
+# that nothing of a run stays in /tmp.
+scratch="$build/fuzz-tmp"
+rm -rf "$scratch"
+mkdir -p "$scratch"
 
 run_target() {
   name=$1
@@ -44,7 +50,7 @@ run_target() {
   fork=""
   if [ "$jobs" -gt 1 ]; then fork="-fork=$jobs"; fi
   # shellcheck disable=SC2086
-  "$build/${name}_fuzz" $fork -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  TMPDIR="$scratch" "$build/${name}_fuzz" $fork -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$name-" \
     "$corpus/$name" "$source_dir/tests/fuzz/corpus/$name" \
     >"$build/fuzz-logs/$name.log" 2>&1
@@ -80,4 +86,5 @@ for name in driver book; do
     status=1
   fi
 done
+rm -rf "$scratch"
 exit $status

@@ -15,6 +15,7 @@
 #include "board/movegen.h"
 #include "book/book.h"
 #include "tests/core_hooks.h"
+#include "tests/scratch_dir.h"
 
 namespace {
 
@@ -58,19 +59,6 @@ std::string encode(const std::vector<BookEntry>& entries) {
   return out;
 }
 
-std::string temp_path(const char* name) { return testing::TempDir() + "orvast_book_" + name; }
-
-std::string write_file(const char* name, const std::string& bytes) {
-  std::string path = temp_path(name);
-  FILE* f = fopen(path.c_str(), "wb");
-  EXPECT_NE(f, nullptr);
-  if (f) {
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-  }
-  return path;
-}
-
 // The initial position's key, 0x463b96181691fc9c, in decimal.
 constexpr HashKey INITIAL_KEY = 5060803636482931868ULL;
 
@@ -98,7 +86,7 @@ int generated(const Position& p, Move m, Move lastMove = NO_MOVE) {
   return 0;
 }
 
-// Each test reads a book of its own.
+// Each test reads a book of its own, written in a scratch folder of its own.
 class OpeningBook : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { build_board_tables(); }
@@ -108,6 +96,24 @@ protected:
     book_.open(write_file("probe.bin", encode(entries) + trailing).c_str());
     ASSERT_NE(book_.file(), nullptr);
   }
+  void SetUp() override { scratch_.create("orvast_book"); }
+  void TearDown() override {
+    book_.open(nullptr);
+    scratch_.remove();
+  }
+
+  std::string temp_path(const char* name) const { return scratch_.path + "/" + name; }
+
+  std::string write_file(const char* name, const std::string& bytes) const {
+    std::string path = temp_path(name);
+    FILE* f = fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    if (f) {
+      fwrite(bytes.data(), 1, bytes.size(), f);
+      fclose(f);
+    }
+    return path;
+  }
 
   BookProbe probe(const std::string& fen, Move lastMove = NO_MOVE) const {
     const Position p = load(fen);
@@ -115,6 +121,7 @@ protected:
   }
 
   Book book_;
+  test_support::ScratchDir scratch_;
 };
 
 TEST_F(OpeningBook, NoFileSaysSoAtEveryLookup) {
@@ -332,6 +339,7 @@ TEST_F(OpeningBook, OpensBookBinInTheWorkingDirectory) {
 class SystemBook : public OpeningBook {
 protected:
   void SetUp() override {
+    Book::SetUp();
     if (access(SYSTEM_BOOK, R_OK) != 0) GTEST_SKIP() << SYSTEM_BOOK << " is not installed";
   }
 };
