@@ -339,7 +339,7 @@ TEST_F(OpeningBook, OpensBookBinInTheWorkingDirectory) {
 class SystemBook : public OpeningBook {
 protected:
   void SetUp() override {
-    Book::SetUp();
+    OpeningBook::SetUp();
     if (access(SYSTEM_BOOK, R_OK) != 0) GTEST_SKIP() << SYSTEM_BOOK << " is not installed";
   }
 };
