@@ -34,8 +34,8 @@ int Worker::poll_limits() {
   }
   const int64_t now = clock.stopAtMs != 0 || progressMs > 0 ? now_ms() : 0;
   if (clock.stopAtMs != 0 && now >= clock.stopAtMs) aborted = 1;
-  const unsigned long visitedNow = share == nullptr ? visited : share->visited_by_all(*this);
-  if (nodeLimit != 0 && visitedNow >= nodeLimit) aborted = 1;
+  if (nodeLimit != 0 && (share == nullptr ? visited : share->visited_by_all(*this)) >= nodeLimit)
+    aborted = 1;
   if (input != nullptr && input->look(clock) != 0) aborted = 1;
   if (aborted && share != nullptr) share->stop.store(1, std::memory_order_relaxed);
   if (progressMs > 0 && !aborted && now >= nextProgressMs && reporter != nullptr) {
