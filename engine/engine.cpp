@@ -2,6 +2,8 @@
 // book first, then the search).
 #include "engine/engine.h"
 
+#include <cstring>
+
 #include "board/attacks.h"
 #include "board/movegen.h"
 
@@ -47,9 +49,15 @@ SearchResult Engine::think(Game& game, const SearchLimits& limits, EngineReporte
   // Step 1: the root's own key at its ply, as the search records it.
   game.record(game.board.hash);
 
-  // Step 2: no legal move, nothing to play or report.
+  // Step 2: no legal move, nothing to play or report. The moves are listed
+  // on a copy: on a board that does not agree with itself (made so by moves
+  // played as given) making and taking back a move need not restore every
+  // bit, and the search must start from the game's own position.
+  Board board = game.board;
+  PieceMap map;
+  memcpy(map, game.map, sizeof map);
   Move list[MAX_MOVES];
-  const int generated = genmoves(game.board, game.map, list, game.side, game.lastMove);
+  const int generated = genmoves(board, map, list, game.side, game.lastMove);
   if (generated == 0) return SearchResult{};
   const int n = restrict_root_moves(list, generated, limits);
 
