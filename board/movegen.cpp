@@ -194,8 +194,7 @@ int append_castles(Board& board, PieceMap& map, Move* list, int n, int side) {
         kind_on(map, corner) == ROOK && !square_attacked(board, other, k - 1) &&
         !square_attacked(board, other, k - 2) && !square_attacked(board, other, k - 3) &&
         !square_attacked(board, other, corner)) {
-      const int order = piece_square_value(KING, k, side) +
-                        piece_square_value(ROOK, corner, side) -
+      const int order = piece_square_value(KING, k, side) + piece_square_value(ROOK, corner, side) -
                         piece_square_value(ROOK, k - 1, side) -
                         piece_square_value(KING, k - 2, side);
       list[n++] = make_move(k, k - 2, k - 2, KING, KING, EMPTY, castle, order);

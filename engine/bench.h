@@ -35,8 +35,8 @@ public:
 struct BenchTotals {
   // Summed as the counter is wide: 64 bits on x86-64, 32 (wrapping) on x86.
   unsigned long nodes;
-  double seconds;  // CPU seconds of the searches
-  int64_t wallMs;  // wall-clock milliseconds of the whole bench
+  double seconds; // CPU seconds of the searches
+  int64_t wallMs; // wall-clock milliseconds of the whole bench
 };
 
 // Searches each position in `game` (as the xboard front end sets a position)

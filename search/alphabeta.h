@@ -26,8 +26,8 @@ int16_t alphabeta(Worker& w, int side, int depth, int ply, Move lastMove, int16_
                   int16_t beta, int countStats, int allowNull);
 
 // Captures only, until the position is quiet (stand pat on the evaluation).
-int16_t qsearch(Worker& w, int side, int depth, int ply, Move lastMove, int16_t alpha,
-                int16_t beta, int countStats);
+int16_t qsearch(Worker& w, int side, int depth, int ply, Move lastMove, int16_t alpha, int16_t beta,
+                int countStats);
 
 // 1 when a move taken from the table fits the board: the mover's piece on
 // from, the captured enemy piece on capsq (an empty landing square for en

@@ -7,8 +7,8 @@
 #include "eval/evaluate.h"
 #include "search/alphabeta.h"
 
-int16_t qsearch(Worker& w, int side, int depth, int ply, Move lastMove, int16_t alpha,
-                int16_t beta, int countStats) {
+int16_t qsearch(Worker& w, int side, int depth, int ply, Move lastMove, int16_t alpha, int16_t beta,
+                int countStats) {
   // The hard stop: a stopped search unwinds at once.
   if (w.stopped()) return 0;
   w.reached(ply);
@@ -43,8 +43,8 @@ int16_t qsearch(Worker& w, int side, int depth, int ply, Move lastMove, int16_t 
   for (int k = 0; k < n; ++k) {
     const Move c = list[k];
     domove(board, map, c, side, KEEP_KEY, lastMove);
-    const int16_t s = int16_t(-qsearch(w, side ^ 1, depth - 1, ply + 1, c, int16_t(-beta),
-                                       int16_t(-alpha), countStats));
+    const int16_t s = int16_t(
+        -qsearch(w, side ^ 1, depth - 1, ply + 1, c, int16_t(-beta), int16_t(-alpha), countStats));
     undomove(board, map, c, side, KEEP_KEY, savedKey);
     if (w.aborted) return 0;
     if (s >= beta) {

@@ -65,10 +65,10 @@ struct Root {
               int line) {
     w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
     if (reporter == nullptr) return;
-    const SearchProgress progress = {iteration, score,    int(w.stats.seconds * 100),
-                                     w.search_nodes(), m, &w.board,
-                                     &w.map,    atSide,   atLast,
-                                     rootPly,   w.table,  line};
+    const SearchProgress progress = {iteration,        score,   int(w.stats.seconds * 100),
+                                     w.search_nodes(), m,       &w.board,
+                                     &w.map,           atSide,  atLast,
+                                     rootPly,          w.table, line};
     (reporter->*entry)(progress);
   }
 
@@ -125,8 +125,8 @@ struct Root {
         if (s > bestscore && !w.aborted) {
           report(&SearchReporter::new_best, depth, bestscore, m, side ^ 1, m, 1);
           pending = 1;
-          s = neg(alphabeta(w, side ^ 1, depth - 1, rootPly + 1, m, -SCORE_INFINITE,
-                            neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
+          s = neg(alphabeta(w, side ^ 1, depth - 1, rootPly + 1, m, -SCORE_INFINITE, neg(bestscore),
+                            COUNT_STATS, NULL_MOVE_ALLOWED));
         }
       }
       undomove(board, map, m, side, KEEP_KEY, rootKey);

@@ -71,7 +71,9 @@ struct Worker {
 
   // The nodes counted so far by this search: this worker's, or with others
   // beside it, all of theirs.
-  unsigned long search_nodes() const { return share == nullptr ? stats.nodes : share->nodes_by_all(*this); }
+  unsigned long search_nodes() const {
+    return share == nullptr ? stats.nodes : share->nodes_by_all(*this);
+  }
 
   // Progress reports of a long search (the main worker, when asked for):
   // where to, how often, and what to tell: the iteration under way and the

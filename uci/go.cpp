@@ -223,7 +223,8 @@ int search_moves_of(const UciGoLimits& go, Game& game, Move* moves) {
     if (m != NO_MOVE) {
       moves[n++] = m;
     } else if (ignored++ == 0) {
-      snprintf(notice, sizeof notice, "searchmoves: %s is not a legal move here", go.searchMoves[k]);
+      snprintf(notice, sizeof notice, "searchmoves: %s is not a legal move here",
+               go.searchMoves[k]);
     }
   }
   if (ignored > 0) {

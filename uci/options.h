@@ -10,8 +10,8 @@ struct UciOptions {
   int moveOverheadMs; // 0..5000, kept off every clock
   char debugLogFile[1024];
   int threads; // 1..256, threads that search
-  int multiPv;  // 1..64, best lines shown
-  int ponder;   // the GUI may send "go ponder" (the engine searches the same either way)
+  int multiPv; // 1..64, best lines shown
+  int ponder;  // the GUI may send "go ponder" (the engine searches the same either way)
 };
 
 constexpr int UCI_HASH_MIN = 1;

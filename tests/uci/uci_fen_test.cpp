@@ -11,9 +11,7 @@ namespace {
 // The check test reads the attack tables.
 class UciFen : public testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    build_board_tables();
-  }
+  static void SetUpTestSuite() { build_board_tables(); }
 };
 
 TEST_F(UciFen, RefusesPositionsItCannotPlay) {

@@ -56,8 +56,8 @@ const std::vector<Position> Positions = {
     {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {"e2e4", "c7c5", "g1f3"}},
     {"r1b2rk1/2q1b1pp/p2ppn2/1p6/3QP3/1BN1B3/PPP3PP/R4RK1 w - - 0 1", {}},
     {"2r3k1/pppR1pp1/4p3/4P1P1/5P2/1P4K1/P1P5/8 w - - 0 1", {}},
-    {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", {}},                // mate in one: a1a8
-    {"k7/8/1K6/8/8/8/8/2Q5 b - - 0 1", {}},                      // one legal move: a8b8
+    {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", {}},                  // mate in one: a1a8
+    {"k7/8/1K6/8/8/8/8/2Q5 b - - 0 1", {}},                        // one legal move: a8b8
     {"8/8/8/4k3/8/8/4P3/4K3 w - - 0 1", {"e1d1", "e5d5", "e2e4"}}, // en passant gone
 };
 
@@ -116,7 +116,8 @@ TEST(UciThreads, EveryGoGetsOneLegalBestmove) {
     Started s(ORVAST_UCI_BIN, threads);
     s.engine.send("setoption name OwnBook value false");
     for (size_t k = 0; k < Gos.size(); ++k) {
-      expect_one_legal_bestmove(s.engine, Positions[(k + size_t(threads)) % Positions.size()], Gos[k]);
+      expect_one_legal_bestmove(s.engine, Positions[(k + size_t(threads)) % Positions.size()],
+                                Gos[k]);
     }
   }
 }

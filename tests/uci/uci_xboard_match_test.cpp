@@ -60,7 +60,8 @@ std::vector<std::string> xboard_search(std::vector<std::string> c) {
   return c;
 }
 
-std::vector<std::string> uci_iterations(EngineProcess& e, const std::string& position, std::string* move) {
+std::vector<std::string> uci_iterations(EngineProcess& e, const std::string& position,
+                                        std::string* move) {
   e.send("ucinewgame");
   e.send(position);
   auto lines = e.search("go depth " + std::to_string(kDepth), 600000);
