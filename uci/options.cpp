@@ -62,15 +62,11 @@ int set_string(char* field, size_t size, const char* value) {
 
 // The table's size and the threads as the options give them (folded into the
 // test bounds, when a test sets them).
-int hash_mb_of(const UciSession& s) {
-  const int most = s.testBounds.maxHashMb;
-  return most > 0 ? 1 + (s.options.hashMb - 1) % most : s.options.hashMb;
-}
+int fold(int value, int most) { return most <= 0 || value <= most ? value : 1 + value % most; }
 
-int threads_of(const UciSession& s) {
-  const int most = s.testBounds.maxThreads;
-  return most > 0 ? 1 + (s.options.threads - 1) % most : s.options.threads;
-}
+int hash_mb_of(const UciSession& s) { return fold(s.options.hashMb, s.testBounds.maxHashMb); }
+
+int threads_of(const UciSession& s) { return fold(s.options.threads, s.testBounds.maxThreads); }
 
 } // namespace
 
