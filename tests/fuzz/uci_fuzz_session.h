@@ -87,8 +87,8 @@ inline const char* board_fault(const Game& g) {
 
 // The moves "searchmoves" leaves at the root of `at`, as the engine reads
 // the go line: the words after it that look like moves, those of them that
-// are legal (an under-promotion is no move of the generator's list); all
-// legal moves when none is.
+// are legal (a promotion to a knight, bishop or rook as named); all the
+// generator's legal moves when none is.
 inline std::vector<Move> root_moves(const std::string& line, const Spot& at) {
   const std::vector<Move> legal = legal_moves(at);
   const std::vector<std::string> w = words_of(line);
@@ -109,6 +109,9 @@ inline std::vector<Move> root_moves(const std::string& line, const Spot& at) {
         break;
       }
     }
+  }
+  for (Move n : named) {
+    if (under_promotion_of(n, legal)) kept.push_back(n);
   }
   return kept.empty() ? legal : kept;
 }

@@ -83,13 +83,25 @@ inline std::vector<Move> legal_moves(const Spot& at) {
   return std::vector<Move>(list, list + n);
 }
 
-// The legal move whose text is `text`, or NO_MOVE.
+// The legal move whose text is exactly `text` (a promotion to any piece),
+// or NO_MOVE.
 inline Move listed(const Spot& at, const std::string& text) {
-  for (Move m : legal_moves(at)) {
-    char t[8];
-    if (text == move_text(m, t)) return m;
+  Spot s = at;
+  const Move m = legal_move_from_text(s.board, s.map, s.side, s.last, text.c_str());
+  char t[8];
+  return m != NO_MOVE && text == move_text(m, t) ? m : NO_MOVE;
+}
+
+// 1 when m promotes to a knight, bishop or rook, and the same pawn's
+// promotion to a queen is among `legal` (which the generator lists alone).
+inline int under_promotion_of(Move m, const std::vector<Move>& legal) {
+  if (move_piece(m) != PAWN || move_newpiece(m) == PAWN || move_newpiece(m) == QUEEN) return 0;
+  for (Move q : legal) {
+    if (move_piece(q) == PAWN && move_newpiece(q) == QUEEN && move_from(q) == move_from(m) &&
+        move_to(q) == move_to(m))
+      return 1;
   }
-  return NO_MOVE;
+  return 0;
 }
 
 // Makes a listed move.

@@ -247,6 +247,20 @@ TEST_F(Analysis, SearchmovesRestrictTheRoot) {
   ASSERT_FALSE(e.wait_for_prefix("info depth 3", 30000).empty());
   e.send("stop");
   EXPECT_EQ(field(e.wait_for_prefix("bestmove", 10000), "bestmove"), "e1f2");
+  // A promotion to a knight, which the move generator does not list (it
+  // lists the queen's alone), is searched and played as named; beside the
+  // queen's, with MultiPV, each has its line.
+  e.send("position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+  lines = e.search("go depth 4 searchmoves b7b8n");
+  EXPECT_EQ(bestmove_of(lines), "b7b8n");
+  for (const auto& d : by_depth(lines))
+    for (const auto& l : d) EXPECT_EQ(pv_of(l)[0], "b7b8n") << l;
+  e.send("setoption name MultiPV value 2");
+  lines = e.search("go depth 4 searchmoves b7b8n b7b8q");
+  const auto promotions = by_depth(lines);
+  ASSERT_EQ(promotions.back().size(), 2u);
+  EXPECT_EQ(pv_of(promotions.back()[0])[0], "b7b8q");
+  EXPECT_EQ(pv_of(promotions.back()[1])[0], "b7b8n");
 }
 
 // A long search tells where it stands about once a second: at least two
