@@ -192,7 +192,8 @@ UciGoLimits uci_parse_go(const char* line) {
       const char* q = uci_next_word(p, peek, sizeof peek);
       while (peek[0] != '\0' && uci_move_word(peek, strlen(peek))) {
         if (g.searchMoveCount < MAX_MOVES) {
-          snprintf(g.searchMoves[g.searchMoveCount++], sizeof g.searchMoves[0], "%s", peek);
+          // A move word: 4 or 5 characters, and its NUL.
+          memcpy(g.searchMoves[g.searchMoveCount++], peek, strlen(peek) + 1);
         }
         p = q;
         q = uci_next_word(p, peek, sizeof peek);
@@ -248,7 +249,7 @@ int search_moves_of(const UciGoLimits& go, Game& game, Move* moves) {
   if (ignored > 0) {
     char more[48] = "";
     if (ignored > 1) snprintf(more, sizeof more, " (nor %d more)", ignored - 1);
-    char text[200];
+    char text[256];
     snprintf(text, sizeof text, "%s%s; %s", notice, more,
              n > 0 ? "ignored" : "every legal move is searched");
     uci_info_string(text);

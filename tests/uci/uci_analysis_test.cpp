@@ -198,8 +198,27 @@ TEST(AnalysisDefaults, MultiPvOneIsTheDefaultSearch) {
   e.send("ucinewgame");
   e.send(position);
   const auto lines = e.search("go depth 7");
-  EXPECT_EQ(iterations(lines), iterations(expected));
-  EXPECT_EQ(findings(lines), findings(expected));
+  // Every iteration line alike but for its time and speed (the progress
+  // lines of a slow build come at moments of their own).
+  auto iteration_lines = [](const std::vector<std::string>& from) {
+    std::vector<std::string> out;
+    for (const auto& l : from) {
+      if (!starts_with(l, "info depth") || field(l, "pv").empty()) continue;
+      const auto w = words(l);
+      std::string text;
+      for (size_t i = 0; i < w.size(); ++i) {
+        if ((w[i] == "time" || w[i] == "nps") && i + 1 < w.size()) {
+          ++i;
+          continue;
+        }
+        text += w[i] + " ";
+      }
+      out.push_back(text);
+    }
+    return out;
+  };
+  EXPECT_EQ(iteration_lines(lines), iteration_lines(expected));
+  EXPECT_EQ(iteration_lines(lines).size(), 7u);
   for (const auto& l : lines) EXPECT_TRUE(field(l, "multipv").empty()) << l;
   EXPECT_EQ(lines.back(), expected.back());
 }
