@@ -90,8 +90,8 @@ inline const char* moves_fault(const Game& g) {
 
 // Runs one input. Returns nullptr, or what went wrong.
 inline const char* run_fen_case(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data),
-                         strnlen(reinterpret_cast<const char*>(data), size));
+  const char* bytes = reinterpret_cast<const char*>(data);
+  const std::string text(bytes, size == 0 ? 0 : strnlen(bytes, size));
   const char* fen = text.c_str();
 
   for (int before = WHITE; before <= BLACK; ++before) {
