@@ -184,12 +184,14 @@ inline std::string bestmove_of(const std::vector<std::string>& lines) {
   return "";
 }
 
-// "depth score nodes pv-first-move" of every iteration line, for comparing
-// two searches.
+// "depth score nodes pv-first-move" of every iteration line (not the
+// progress lines of a search longer than a second, which have no score), for
+// comparing two searches.
 inline std::vector<std::string> iterations(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const auto& l : lines) {
-    if (!starts_with(l, "info depth") || field(l, "nodes").empty()) continue;
+    if (!starts_with(l, "info depth") || field(l, "nodes").empty() || field(l, "score").empty())
+      continue;
     auto w = words(l);
     std::string score;
     for (size_t i = 0; i + 2 < w.size(); ++i)
@@ -243,7 +245,8 @@ namespace uci_test {
 inline std::vector<std::string> findings(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const auto& l : lines) {
-    if (!starts_with(l, "info depth") || field(l, "nodes").empty()) continue;
+    if (!starts_with(l, "info depth") || field(l, "nodes").empty() || field(l, "score").empty())
+      continue;
     auto w = words(l);
     std::string text = field(l, "depth");
     for (size_t i = 0; i < w.size(); ++i) {
