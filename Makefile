@@ -110,15 +110,16 @@ clean:
 	rm -rf build
 
 # Fuzzing with clang's libFuzzer under the address and undefined-behaviour
-# sanitizers (build/fuzz): fuzz-smoke runs both targets for about a minute and
+# sanitizers (build/fuzz): fuzz-smoke runs the four targets (the xboard and
+# UCI sessions, the book, the FEN readers) side by side for about a minute and
 # fails on any finding; fuzz-long runs them for FUZZ_HOURS hours (default 4)
-# on every core: make fuzz-long FUZZ_HOURS=8
+# on JOBS cores: make fuzz-long FUZZ_HOURS=8
 FUZZ_HOURS ?= 4
 .PHONY: fuzz-build fuzz-smoke fuzz-long
 build/fuzz/Makefile:
 	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DORVAST_FUZZ=ON -DORVAST_TESTS=OFF -DORVAST_WERROR=ON $(CMAKE_FLAGS)
 fuzz-build: build/fuzz/Makefile
-	cmake --build build/fuzz -j $(JOBS) --target driver_fuzz book_fuzz
+	cmake --build build/fuzz -j $(JOBS) --target driver_fuzz uci_fuzz book_fuzz fen_fuzz
 fuzz-smoke: fuzz-build
 	sh tests/fuzz/run.sh smoke build/fuzz 50
 fuzz-long: fuzz-build

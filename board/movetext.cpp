@@ -91,6 +91,8 @@ const char* move_text(Move m, char* out) {
 Move legal_move_from_text(Board& board, PieceMap& map, int side, Move lastMove, const char* text) {
   const Move given = parse_move(text, board, map, side);
   if (given == NO_MOVE) return NO_MOVE;
+  // A promotion letter belongs to a pawn's move alone ("g1f3n" is no move).
+  if (promotion_kind(text[4]) != 0 && move_piece(given) != PAWN) return NO_MOVE;
   // The generator lists promotions to a queen only: another promotion counts
   // as legal where the queen's is, and is made as given.
   Move asQueen = given;

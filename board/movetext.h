@@ -13,5 +13,6 @@ Move parse_move(const char* text, const Board& board, const PieceMap& map, int s
 const char* move_text(Move m, char* out);
 // The move the text names when it is one of side's legal moves, else NO_MOVE.
 // A promotion to a knight, bishop or rook is legal where the queen's is and
-// is returned as given. The board is left as it was.
+// is returned as given; a promotion letter after any other move names no
+// legal move. The board is left as it was.
 Move legal_move_from_text(Board& board, PieceMap& map, int side, Move lastMove, const char* text);

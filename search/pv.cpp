@@ -29,6 +29,13 @@ int tt_principal_variation(const TranspositionTable& table, Board& board, PieceM
     Move found = NO_MOVE;
     for (int k = 0; k < count && found == NO_MOVE; ++k) {
       if (move_id(list[k]) == move_id(wanted)) found = with_order(list[k], 0);
+      // The first move may be a promotion to a knight, bishop or rook (a
+      // root move a front end named), which the generator does not list:
+      // it is followed where the queen's promotion is listed.
+      if (n == 0 && move_piece(wanted) == PAWN && move_newpiece(wanted) != PAWN &&
+          move_piece(list[k]) == PAWN && move_newpiece(list[k]) == QUEEN &&
+          move_from(list[k]) == move_from(wanted) && move_to(list[k]) == move_to(wanted))
+        found = with_order(wanted, 0);
     }
     if (found == NO_MOVE) break;
     domove(board, map, found, side, KEEP_KEY, lastMove);

@@ -19,7 +19,10 @@ struct SearchResult {
 };
 
 // Keeps of the n root moves in `list` those the limits name (searchMoves,
-// when it names any of them; else all) and returns how many are left.
+// when it names any of them; else all) and returns how many are left. A
+// named promotion to a knight, bishop or rook (which the generator does not
+// list) takes its place among them where the queen's promotion is listed.
+// `list` holds MAX_MOVES moves.
 int restrict_root_moves(Move* list, int n, const SearchLimits& limits);
 
 // Searches the game's position with the worker, within the limits, telling

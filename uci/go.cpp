@@ -35,33 +35,22 @@ int64_t clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi
 // search looks at the input through it every 1024 nodes.
 class GoRun : public SearchInput {
   const UciGoLimits go_;
-  const int side_;
-  const int overheadMs_;
+  const int hasShare_;
+  const UciTimeShare share_;
+  const int noClock_;
+  UciClockMemory& memory_;
 
 public:
-  GoRun(const UciGoLimits& go, int side, int overheadMs)
-      : go_(go), side_(side), overheadMs_(overheadMs), pondering(go.ponder) {}
+  // `share`: the time limits of the go line for the side to move (when
+  // `hasShare`), counted from when the search runs on the engine's time.
+  GoRun(const UciGoLimits& go, int hasShare, UciTimeShare share, int noClock,
+        UciClockMemory& memory)
+      : go_(go), hasShare_(hasShare), share_(share), noClock_(noClock), memory_(memory),
+        pondering(go.ponder) {}
 
   int pondering;         // a "go ponder" search that has not had its ponderhit
   int stopRequested = 0; // "stop", or the input ended under an endless search
   int quitRequested = 0;
-
-  // The clock limits of the go line for the side to move, counted from now;
-  // 0 when the line gives no time.
-  int clock_share(UciTimeShare& share) const {
-    if (go_.movetime >= 0) {
-      int64_t t = go_.movetime - overheadMs_;
-      if (t < go_.movetime / 2) t = go_.movetime / 2;
-      t = clamp64(t, 1, 1000000000);
-      share = {int(t), int(t)};
-      return 1;
-    }
-    const int64_t clock = side_ == WHITE ? go_.wtime : go_.btime;
-    const int64_t inc = side_ == WHITE ? go_.winc : go_.binc;
-    if (clock < 0) return 0;
-    share = uci_time_share(clock, inc < 0 ? 0 : inc, go_.movestogo, overheadMs_);
-    return 1;
-  }
 
   // 1 while the search may not end on its own: "go infinite", or pondering.
   int endless() const { return go_.infinite || pondering; }
@@ -103,6 +92,7 @@ public:
         break;
       case UciSearchCommand::PONDER_HIT:
         pondering = 0;
+        memory_.ponder_hit(now_ms());
         return;
       case UciSearchCommand::QUIT:
         quitRequested = 1;
@@ -123,14 +113,42 @@ private:
   void ponder_hit(SearchClock& clock) {
     if (!pondering) return;
     pondering = 0;
-    UciTimeShare share;
-    if (clock_share(share)) {
-      clock.retime(share.budgetMs, share.hardMs);
-    } else if (!go_.infinite && go_.depth < 0 && go_.nodes < 0) {
+    memory_.ponder_hit(now_ms());
+    if (go_.infinite || noClock_) return;
+    if (hasShare_) {
+      clock.retime(share_.budgetMs, share_.hardMs);
+    } else if (go_.depth < 0 && go_.nodes < 0) {
       clock.retime(UCI_NO_LIMIT_MS, UCI_NO_LIMIT_MS);
     }
   }
 };
+
+// The time limits of the go line for the side to move: the movetime, or the
+// clock's share (which the memory of the clock takes in); 0 when the line
+// gives no time.
+int time_share_of(const UciGoLimits& go, UciSession& s, UciTimeShare& share) {
+  const int overheadMs = s.options.moveOverheadMs;
+  if (go.movetime >= 0) {
+    int64_t t = go.movetime - overheadMs;
+    if (t < go.movetime / 2) t = go.movetime / 2;
+    t = clamp64(t, 1, 1000000000);
+    share = {int(t), int(t)};
+    return 1;
+  }
+  const int side = s.game.side;
+  const int64_t clock = side == WHITE ? go.wtime : go.btime;
+  const int64_t inc = side == WHITE ? go.winc : go.binc;
+  if (clock < 0) return 0;
+  if (go.infinite) {
+    // Searched until "stop": the clock says nothing about this move.
+    share = uci_time_share(clock, inc < 0 ? 0 : inc, go.movestogo, overheadMs);
+    return 1;
+  }
+  const UciClockFacts facts =
+      s.clock.go(s.game, clock, inc < 0 ? 0 : inc, go.movestogo, overheadMs, go.ponder, now_ms());
+  share = uci_time_share(facts);
+  return 1;
+}
 
 int read_number(const char* word, int64_t& out) {
   char* end = nullptr;
@@ -174,7 +192,8 @@ UciGoLimits uci_parse_go(const char* line) {
       const char* q = uci_next_word(p, peek, sizeof peek);
       while (peek[0] != '\0' && uci_move_word(peek, strlen(peek))) {
         if (g.searchMoveCount < MAX_MOVES) {
-          snprintf(g.searchMoves[g.searchMoveCount++], sizeof g.searchMoves[0], "%.5s", peek);
+          // A move word: 4 or 5 characters, and its NUL.
+          memcpy(g.searchMoves[g.searchMoveCount++], peek, strlen(peek) + 1);
         }
         p = q;
         q = uci_next_word(p, peek, sizeof peek);
@@ -243,14 +262,16 @@ int search_moves_of(const UciGoLimits& go, Game& game, Move* moves) {
 int uci_go(UciSession& s, const char* line) {
   const UciGoLimits go = uci_parse_go(line);
   Game& game = s.game;
-  GoRun run(go, game.side, s.options.moveOverheadMs);
+  const UciTestBounds& bounds = s.testBounds;
+  UciTimeShare share{};
+  const int hasShare = time_share_of(go, s, share);
+  GoRun run(go, hasShare, share, bounds.noClock, s.clock);
 
   SearchLimits limits;
   limits.maxDepth = go.depth > 0 ? int(clamp64(go.depth, 1, UCI_MAX_DEPTH)) : UCI_MAX_DEPTH;
   limits.budgetMs = INT_MAX;
   limits.hardMs = -1;
-  UciTimeShare share;
-  if (!run.pondering && !go.infinite && run.clock_share(share)) {
+  if (!run.pondering && !go.infinite && hasShare) {
     limits.budgetMs = share.budgetMs;
     limits.hardMs = share.hardMs;
   }
@@ -262,6 +283,14 @@ int uci_go(UciSession& s, const char* line) {
     // At most what the counter holds: 2^32 - 1 on the 32-bit build.
     const int64_t most = sizeof(unsigned long) < 8 ? int64_t(ULONG_MAX) : INT64_MAX;
     limits.nodeLimit = (unsigned long)(clamp64(go.nodes, 1, most));
+  }
+  // The bounds of a test or a fuzz run.
+  if (bounds.maxDepth > 0 && limits.maxDepth > bounds.maxDepth) limits.maxDepth = bounds.maxDepth;
+  if (bounds.maxNodes > 0 && (limits.nodeLimit == 0 || limits.nodeLimit > bounds.maxNodes))
+    limits.nodeLimit = bounds.maxNodes;
+  if (bounds.noClock) {
+    limits.budgetMs = INT_MAX;
+    limits.hardMs = -1;
   }
   limits.input = &run;
   limits.multiPv = s.options.multiPv;
@@ -301,5 +330,6 @@ int uci_go(UciSession& s, const char* line) {
     snprintf(out, sizeof out, "bestmove %s", move_text(best, text));
   }
   uci_send(out);
+  s.clock.moved(now_ms());
   return run.quitRequested;
 }

@@ -1,4 +1,5 @@
-// The one reader of standard input: raw reads of file descriptor 0 into one
+// The one reader of standard input: raw reads of file descriptor 0 (or
+// another one, see uci_input_open) into one
 // static buffer, looked at without blocking while a search runs. Lines a
 // running search does not answer stay in the buffer, in order, for the
 // command loop.
@@ -19,6 +20,7 @@ size_t length = 0;  // bytes in Buffer
 size_t kept = 0;    // bytes of whole lines a search looked at and left
 int discarding = 0; // inside a line too long to keep: drop up to its newline
 int inputEnded = 0; // read() reported the end of standard input
+int inputFd = 0;    // the descriptor read
 
 void remove_bytes(size_t from, size_t count) {
   memmove(Buffer + from, Buffer + from + count, length - from - count);
@@ -52,11 +54,11 @@ void settle() {
 // Returns 1 when something was read or the input ended.
 int fill(int waitMs) {
   if (inputEnded || length == UCI_LINE_SIZE) return 0;
-  pollfd fd = {0, POLLIN, 0};
+  pollfd fd = {inputFd, POLLIN, 0};
   int ready = poll(&fd, 1, waitMs);
   if (ready < 0) return 0;
   if (ready == 0) return 0;
-  ssize_t n = read(0, Buffer + length, UCI_LINE_SIZE - length);
+  ssize_t n = read(inputFd, Buffer + length, UCI_LINE_SIZE - length);
   if (n < 0) {
     if (errno == EINTR || errno == EAGAIN) return 0;
     inputEnded = 1;
@@ -97,6 +99,14 @@ UciSearchCommand classify(size_t from, size_t n) {
 }
 
 } // namespace
+
+void uci_input_open(int fd) {
+  inputFd = fd;
+  length = 0;
+  kept = 0;
+  discarding = 0;
+  inputEnded = 0;
+}
 
 int uci_read_line(char* line) {
   for (;;) {

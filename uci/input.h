@@ -7,6 +7,12 @@
 // Longest input line kept; a longer line is dropped whole, with one notice.
 constexpr size_t UCI_LINE_SIZE = 65536;
 
+// From now on the input is read from file descriptor `fd` (0 at start-up),
+// from its start: whatever was read and not yet taken is dropped. Tests and
+// fuzzing feed a session from a file this way; a file's input ends at its
+// end, as a closed pipe's does.
+void uci_input_open(int fd);
+
 // Reads the next whole line into `line` (at most UCI_LINE_SIZE - 1 characters
 // and a NUL; the newline and a carriage return before it are removed),
 // waiting for input as long as needed. Lines looked at and kept during a

@@ -24,6 +24,7 @@ void handshake() {
 
 void new_game(UciSession& s) {
   s.engine.clear_hash();
+  s.clock.new_game();
   uci_set_start_position(s);
 }
 
@@ -31,6 +32,7 @@ void new_game(UciSession& s) {
 
 void uci_startup(UciSession& s) {
   s.game.reset();
+  s.clock.reset();
   uci_options_reset(s);
   uci_set_start_position(s);
 }

@@ -12,6 +12,8 @@ int handshakeDone = 0;
 
 void uci_begin_info_strings() { handshakeDone = 1; }
 
+void uci_end_info_strings() { handshakeDone = 0; }
+
 void uci_send(const char* line) {
   static char OutputBuffer[1 << 16];
   static int buffered = 0;

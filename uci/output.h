@@ -8,3 +8,6 @@ void uci_send(const char* line);
 void uci_info_string(const char* text);
 // From now on info strings are written ("uci" has arrived).
 void uci_begin_info_strings();
+// Back to the start-up state: no info strings until "uci" (for tests and
+// fuzzing, which run many sessions in one process).
+void uci_end_info_strings();

@@ -1,15 +1,17 @@
 #!/bin/sh
-# Runs the engine's fuzz targets (driver_fuzz, book_fuzz) of a fuzz build tree
-# side by side for a bounded time and fails on any finding.
+# Runs the engine's fuzz targets (driver_fuzz, uci_fuzz, book_fuzz, fen_fuzz)
+# of a fuzz build tree side by side for a bounded time and fails on any
+# finding.
 #
 #   tests/fuzz/run.sh smoke|long BUILD_DIR SECONDS [WORKERS]
 #
 # SECONDS is the wall time of each target (they run at the same time);
-# WORKERS is the number of parallel fuzzing processes of the driver target
-# (default: half the cores). Each target starts from the committed seeds in
-# tests/fuzz/corpus/NAME. A smoke run starts from them alone, every time; a
-# long run also starts from what earlier long runs found, kept in
-# BUILD_DIR/fuzz-corpus/NAME. A crash, sanitizer report, broken invariant,
+# WORKERS is the number of parallel fuzzing processes of the two session
+# targets together, the xboard one (driver) and the UCI one, half each
+# (default: half the cores); the book and FEN targets run one process each.
+# Each target starts from the committed seeds in tests/fuzz/corpus/NAME. A
+# smoke run starts from them alone, every time; a long run also starts from
+# what earlier long runs found, kept in BUILD_DIR/fuzz-corpus/NAME. A crash, sanitizer report, broken invariant,
 # timeout (an input running longer than 10 s) or out-of-memory is a finding:
 # the input is saved as BUILD_DIR/fuzz-artifacts/NAME-*, the log as
 # BUILD_DIR/fuzz-logs/NAME.log, and the script exits with status 1.
@@ -36,7 +38,9 @@ if [ "$mode" = smoke ]; then
   corpus="$build/fuzz-corpus-smoke"
   rm -rf "$corpus"
 fi
-mkdir -p "$corpus/driver" "$corpus/book" "$build/fuzz-artifacts" "$build/fuzz-logs"
+targets="driver uci book fen"
+for name in $targets; do mkdir -p "$corpus/$name"; done
+mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 # The targets' private working directories and libFuzzer's own scratch files
 # go to a folder of the build tree, emptied before and after each run, so
 # that nothing of a run stays in /tmp.
@@ -56,24 +60,33 @@ run_target() {
     >"$build/fuzz-logs/$name.log" 2>&1
 }
 
-for name in driver book; do
+for name in $targets; do
   if [ ! -x "$build/${name}_fuzz" ]; then
     echo "fuzz: $build/${name}_fuzz is missing (configure with -DORVAST_FUZZ=ON)" >&2
     exit 2
   fi
 done
 
-run_target driver "$workers" &
+session_workers=$(( workers / 2 > 1 ? workers / 2 : 1 ))
+run_target driver "$session_workers" &
 driver_pid=$!
+run_target uci "$session_workers" &
+uci_pid=$!
 run_target book 1 &
 book_pid=$!
+run_target fen 1 &
+fen_pid=$!
 wait $driver_pid
 driver_status=$?
+wait $uci_pid
+uci_status=$?
 wait $book_pid
 book_status=$?
+wait $fen_pid
+fen_status=$?
 
 status=0
-for name in driver book; do
+for name in $targets; do
   eval "code=\$${name}_status"
   log="$build/fuzz-logs/$name.log"
   # The last progress line carries the execution count and the coverage.

@@ -81,6 +81,8 @@ TEST(UciPosition, KeepsWhatWasSetUpToTheFirstFault) {
       "position startpos moves e2e4 e7e5 g1f3x",     // one letter too many
       "position startpos moves e2e4 e7e5 zz",
       "position startpos moves e2e4 e7e5 d2d3q", // a promotion that is none
+      "position startpos moves e2e4 e7e5 g1f3n", // a promotion letter on a knight's move
+      "position startpos moves e2e4 e7e5 d1h5q", // and on a queen's
   };
   Started s(ORVAST_UCI_BIN, 1); // node counts compared: one thread
   EngineProcess& e = s.engine;

@@ -1,0 +1,263 @@
+// One fuzz session of the UCI front end, shared by the fuzz target and by
+// the test that replays the seed corpus in every build.
+//
+// Each input is the whole standard input of one session, in process: the
+// engine starts as at start-up and reads the input from a memory file
+// through its own reader (which a search also looks at, so "stop",
+// "ponderhit", "isready" and "quit" further on are taken by the search that
+// runs), line by line as its command loop does; the end of the file is the
+// end of input, which also ends a "go infinite" or "go ponder". Standard
+// output is caught in a memory file. Checked after every line the command
+// loop handles:
+// - a "go" printed exactly one "bestmove" line, any other command none;
+// - the bestmove is one of the legal moves of the position at that go (of
+//   those "searchmoves" allows, when it allows any), or 0000 when there is
+//   none; a ponder move is legal after it; every move of every variation
+//   ("pv") and every "currmove" the go printed is legal where it stands;
+// - a go leaves the game as it found it; a "position", "ucinewgame" or
+//   "bench" leaves a consistent, correctly keyed board with one king a side
+//   ("ucinewgame" and "bench" the start position); nothing else moves the
+//   game;
+// and after the whole input one more "ucinewgame" gives the start position.
+//
+// Searches are kept short and deterministic by the session's test bounds:
+// every go stops after SESSION_NODE_LIMIT nodes and searches at most
+// SESSION_MAX_DEPTH deep (bench SESSION_BENCH_DEPTH), without any time limit (a clock would make a
+// run depend on the machine's speed); Hash is folded into 1..2 MB and Threads into 1..2, so that no
+// input allocates gigabytes or starts hundreds of threads. The files an input can name stay
+// harmless: a "/" in a setoption line becomes "_" (a book file can only be one of the working
+// directory), and a Debug Log File becomes /dev/null.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "board/movetext.h"
+#include "game/game.h"
+#include "tests/fuzz/uci_fuzz_support.h"
+#include "uci/input.h"
+#include "uci/loop.h"
+#include "uci/output.h"
+#include "uci/session.h"
+#include "uci/words.h"
+
+namespace uci_fuzz {
+
+constexpr int SESSION_MAX_DEPTH = 5;
+constexpr int SESSION_BENCH_DEPTH = 2;
+constexpr unsigned long SESSION_NODE_LIMIT = 2048;
+constexpr int SESSION_MAX_HASH_MB = 2;
+constexpr int SESSION_MAX_THREADS = 2;
+
+const char StartFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// The game position, to compare and to search moves in.
+inline Spot spot_of(const Game& g) {
+  Spot s;
+  s.board = g.board;
+  memcpy(s.map, g.map, sizeof s.map);
+  s.side = g.side;
+  s.last = g.lastMove;
+  return s;
+}
+
+inline int same_game(const Game& a, const Game& b) {
+  return memcmp(&a.board, &b.board, sizeof a.board) == 0 &&
+         memcmp(a.map, b.map, sizeof a.map) == 0 && a.side == b.side && a.ply == b.ply &&
+         a.lastMove == b.lastMove;
+}
+
+inline int is_start_position(const Game& g) {
+  Game start;
+  start.reset();
+  const char* why = "";
+  start.set_checked_fen(StartFen, &why);
+  return same_game(g, start);
+}
+
+inline const char* board_fault(const Game& g) {
+  if (!consistent_keyed(g.board, g.map, g.side)) return "the game's board is not consistent";
+  if (!one_king_each(g.board)) return "the game's board has not one king a side";
+  return nullptr;
+}
+
+// The moves "searchmoves" leaves at the root of `at`, as the engine reads
+// the go line: the words after it that look like moves, those of them that
+// are legal (a promotion to a knight, bishop or rook as named); all the
+// generator's legal moves when none is.
+inline std::vector<Move> root_moves(const std::string& line, const Spot& at) {
+  const std::vector<Move> legal = legal_moves(at);
+  const std::vector<std::string> w = words_of(line);
+  std::vector<Move> named;
+  for (size_t i = 0; i < w.size(); ++i) {
+    if (w[i] != "searchmoves") continue;
+    for (size_t k = i + 1; k < w.size() && uci_move_word(w[k].c_str(), w[k].size()); ++k) {
+      Spot s = at;
+      const Move m = legal_move_from_text(s.board, s.map, s.side, s.last, w[k].c_str());
+      if (m != NO_MOVE) named.push_back(m);
+    }
+  }
+  std::vector<Move> kept;
+  for (Move m : legal) {
+    for (Move n : named) {
+      if (move_id(n) == move_id(m)) {
+        kept.push_back(m);
+        break;
+      }
+    }
+  }
+  for (Move n : named) {
+    if (under_promotion_of(n, legal)) kept.push_back(n);
+  }
+  return kept.empty() ? legal : kept;
+}
+
+// 1 when the words from `from` on are legal moves one after the other from
+// `at`.
+inline int legal_line(Spot at, const std::vector<std::string>& w, size_t from) {
+  for (size_t k = from; k < w.size(); ++k) {
+    const Move m = listed(at, w[k]);
+    if (m == NO_MOVE) return 0;
+    advance(at, m);
+  }
+  return 1;
+}
+
+// Checks what one go printed, searched from `at`. nullptr, or the fault.
+inline const char* go_fault(const std::string& line, const Spot& at, const std::string& out) {
+  const std::vector<Move> allowed = root_moves(line, at);
+  int bestmoves = 0;
+  for (const std::string& l : lines_of(out)) {
+    const std::vector<std::string> w = words_of(l);
+    if (w.empty()) continue;
+    if (w[0] == "info") {
+      for (size_t k = 1; k < w.size(); ++k) {
+        if (w[k] == "pv" && !legal_line(at, w, k + 1)) return "a variation holds an illegal move";
+        if (w[k] == "currmove" && (k + 1 >= w.size() || listed(at, w[k + 1]) == NO_MOVE))
+          return "currmove names an illegal move";
+        if (w[k] == "string") break;
+      }
+      continue;
+    }
+    if (w[0] != "bestmove") continue;
+    ++bestmoves;
+    if (w.size() < 2) return "bestmove without a move";
+    if (allowed.empty()) {
+      if (w[1] != "0000" || w.size() != 2) return "no legal move, but a bestmove other than 0000";
+      continue;
+    }
+    Move best = NO_MOVE;
+    for (Move m : allowed) {
+      char t[8];
+      if (w[1] == move_text(m, t)) best = m;
+    }
+    if (best == NO_MOVE) return "the bestmove is not among the moves the root may play";
+    if (w.size() == 2) continue;
+    if (w.size() != 4 || w[2] != "ponder") return "text after the bestmove";
+    Spot after = at;
+    advance(after, best);
+    if (listed(after, w[3]) == NO_MOVE) return "the ponder move is illegal after the bestmove";
+  }
+  if (bestmoves != 1) return "a go printed no bestmove or several";
+  return nullptr;
+}
+
+// Makes a line harmless before the engine sees it: no file outside the
+// working directory can be named.
+inline void prepare_line(char* line, const char* word) {
+  if (strcmp(word, "setoption") != 0) return;
+  for (char* p = line; *p; ++p) {
+    if (*p == '/') *p = '_';
+  }
+}
+
+// The session's engine, made once (a table and the board tables) and put
+// back to its start-up state for each input.
+class SessionRunner {
+public:
+  // `book`: the book file the session starts with (absolute, or nullptr for
+  // the default book.bin of the working directory).
+  explicit SessionRunner(const char* book) : book_(book) {}
+
+  // Runs one input as a session. Returns nullptr, or what went wrong; the
+  // engine's output is in output().
+  const char* run(const uint8_t* data, size_t size) {
+    UciSession& s = session_;
+    output_.clear();
+    all_.clear();
+    s.testBounds.maxDepth = SESSION_MAX_DEPTH;
+    s.testBounds.maxBenchDepth = SESSION_BENCH_DEPTH;
+    s.testBounds.maxNodes = SESSION_NODE_LIMIT;
+    s.testBounds.noClock = 1;
+    s.testBounds.maxHashMb = SESSION_MAX_HASH_MB;
+    s.testBounds.maxThreads = SESSION_MAX_THREADS;
+    uci_end_info_strings();
+    uci_startup(s);
+    if (book_ != nullptr) {
+      snprintf(s.options.bookFile, sizeof s.options.bookFile, "%s", book_);
+      uci_apply_book(s);
+    }
+    s.engine.clear_hash();
+    uci_input_open(input_.hold(data, size));
+    const char* fault = lines(s);
+    if (fault == nullptr) {
+      uci_dispatch(s, "ucinewgame");
+      take();
+      if (!is_start_position(s.game)) fault = "ucinewgame did not set the start position";
+    }
+    uci_input_open(0);
+    return fault;
+  }
+
+  const std::string& output() const { return all_; }
+
+private:
+  std::string take() {
+    std::string out = output_.take();
+    all_ += out;
+    return out;
+  }
+
+  const char* lines(UciSession& s) {
+    static char line[UCI_LINE_SIZE];
+    char word[32];
+    while (uci_read_line(line)) {
+      uci_next_word(line, word, sizeof word);
+      prepare_line(line, word);
+      const Game before = s.game;
+      const int end = uci_dispatch(s, line);
+      const std::string out = take();
+      if (s.options.debugLogFile[0] != '\0')
+        snprintf(s.options.debugLogFile, sizeof s.options.debugLogFile, "/dev/null");
+
+      if (strcmp(word, "go") == 0) {
+        if (const char* fault = go_fault(line, spot_of(before), out)) return fault;
+        if (!same_game(before, s.game)) return "a go changed the game";
+      } else {
+        if (out.compare(0, 8, "bestmove") == 0 || out.find("\nbestmove") != std::string::npos)
+          return "a bestmove without a go";
+        if (strcmp(word, "position") == 0) {
+          if (const char* fault = board_fault(s.game)) return fault;
+        } else if (strcmp(word, "ucinewgame") == 0 || strcmp(word, "bench") == 0) {
+          if (!is_start_position(s.game)) return "ucinewgame/bench did not set the start position";
+        } else if (!same_game(before, s.game)) {
+          return "a command other than position, go, ucinewgame or bench moved the game";
+        }
+      }
+      if (end) break; // "quit"
+    }
+    return nullptr;
+  }
+
+  const char* book_;
+  UciSession session_;
+  OutputCatch output_;
+  InputFile input_;
+  std::string all_;
+};
+
+} // namespace uci_fuzz

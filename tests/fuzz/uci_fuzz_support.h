@@ -1,0 +1,215 @@
+// Pieces the UCI and FEN fuzz targets share with the test that replays
+// their seeds: a board's own consistency, the legal moves of a position as
+// text, and standard output caught in a memory file.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "board/hash.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/movetext.h"
+
+namespace uci_fuzz {
+
+// 1 when the board agrees with itself: colour words disjoint, every square
+// either empty everywhere or holding one kind in the map, its kind word and
+// exactly one colour word; castle rights within four bits.
+inline int consistent_board(const Board& board, const PieceMap& map) {
+  if (board.bb[WHITE] & board.bb[BLACK]) return 0;
+  if (board.bb[EMPTY] != 0 || board.castle > 15) return 0;
+  for (int sq = 0; sq < 64; ++sq) {
+    const Bitboard b = Bitboard(1) << sq;
+    const int coloured = (board.bb[WHITE] & b) != 0 || (board.bb[BLACK] & b) != 0;
+    int kinds = 0;
+    for (int k = PAWN; k <= KING; ++k) kinds += (board.bb[k] & b) != 0;
+    if (map[sq] == uint64_t(EMPTY)) {
+      if (coloured || kinds != 0) return 0;
+    } else {
+      if (map[sq] < uint64_t(PAWN) || map[sq] > uint64_t(KING)) return 0;
+      if (!coloured || kinds != 1 || (board.bb[map[sq]] & b) == 0) return 0;
+    }
+  }
+  return 1;
+}
+
+// Consistent, and keyed as the position with `side` to move, possibly with
+// the en-passant key of one file.
+inline int consistent_keyed(const Board& board, const PieceMap& map, int side) {
+  if (!consistent_board(board, map)) return 0;
+  const HashKey extra = board.hash ^ compute_hash(board, side, NO_MOVE);
+  if (extra == 0) return 1;
+  for (int file = 0; file < 8; ++file) {
+    if (extra == Random64[RANDOM_EN_PASSANT + file]) return 1;
+  }
+  return 0;
+}
+
+inline int count_bits(Bitboard b) {
+  int n = 0;
+  for (; b; b &= b - 1) ++n;
+  return n;
+}
+
+// One king a side, as every position the UCI reader accepts has.
+inline int one_king_each(const Board& board) {
+  return count_bits(board.bb[KING] & board.bb[WHITE]) == 1 &&
+         count_bits(board.bb[KING] & board.bb[BLACK]) == 1;
+}
+
+// A position and the move that led to it.
+struct Spot {
+  Board board;
+  PieceMap map;
+  int side;
+  Move last;
+};
+
+// The engine's legal moves in the position (its generator lists promotions
+// to a queen only).
+inline std::vector<Move> legal_moves(const Spot& at) {
+  Spot s = at;
+  Move list[MAX_MOVES];
+  const int n = genmoves(s.board, s.map, list, s.side, s.last);
+  return std::vector<Move>(list, list + n);
+}
+
+// The legal move whose text is exactly `text` (a promotion to any piece),
+// or NO_MOVE.
+inline Move listed(const Spot& at, const std::string& text) {
+  Spot s = at;
+  const Move m = legal_move_from_text(s.board, s.map, s.side, s.last, text.c_str());
+  char t[8];
+  return m != NO_MOVE && text == move_text(m, t) ? m : NO_MOVE;
+}
+
+// 1 when m promotes to a knight, bishop or rook, and the same pawn's
+// promotion to a queen is among `legal` (which the generator lists alone).
+inline int under_promotion_of(Move m, const std::vector<Move>& legal) {
+  if (move_piece(m) != PAWN || move_newpiece(m) == PAWN || move_newpiece(m) == QUEEN) return 0;
+  for (Move q : legal) {
+    if (move_piece(q) == PAWN && move_newpiece(q) == QUEEN && move_from(q) == move_from(m) &&
+        move_to(q) == move_to(m))
+      return 1;
+  }
+  return 0;
+}
+
+// Makes a listed move.
+inline void advance(Spot& s, Move m) {
+  domove(s.board, s.map, m, s.side, KEEP_KEY, s.last);
+  s.last = m;
+  s.side ^= 1;
+}
+
+// Standard output (file descriptor 1) caught in a memory file for as long
+// as the value lives; what was written since the last look is read back.
+class OutputCatch {
+public:
+  OutputCatch() {
+    fflush(stdout);
+    file_ = memfd_create("uci-fuzz-output", 0);
+    if (file_ < 0 || fcntl(file_, F_SETFL, O_APPEND) != 0) abort();
+    saved_ = dup(1);
+    if (saved_ < 0 || dup2(file_, 1) < 0) abort();
+  }
+  ~OutputCatch() {
+    fflush(stdout);
+    dup2(saved_, 1);
+    close(saved_);
+    close(file_);
+  }
+  OutputCatch(const OutputCatch&) = delete;
+  OutputCatch& operator=(const OutputCatch&) = delete;
+
+  // Empties the file.
+  void clear() {
+    fflush(stdout);
+    if (ftruncate(file_, 0) != 0) abort();
+    readAt_ = 0;
+  }
+  // What was written since the last call.
+  std::string take() {
+    fflush(stdout);
+    std::string out;
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = pread(file_, buf, sizeof buf, readAt_);
+      if (n <= 0) break;
+      out.append(buf, size_t(n));
+      readAt_ += n;
+    }
+    return out;
+  }
+
+private:
+  int file_ = -1;
+  int saved_ = -1;
+  off_t readAt_ = 0;
+};
+
+// A memory file holding the given bytes, read from its start: the input of
+// one session. Its end is the end of input.
+class InputFile {
+public:
+  InputFile() {
+    file_ = memfd_create("uci-fuzz-input", 0);
+    if (file_ < 0) abort();
+  }
+  ~InputFile() { close(file_); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  int hold(const uint8_t* data, size_t size) {
+    if (ftruncate(file_, 0) != 0) abort();
+    size_t done = 0;
+    while (done < size) {
+      const ssize_t n = pwrite(file_, data + done, size - done, off_t(done));
+      if (n <= 0) abort();
+      done += size_t(n);
+    }
+    if (lseek(file_, 0, SEEK_SET) != 0) abort();
+    return file_;
+  }
+
+private:
+  int file_ = -1;
+};
+
+// The lines of a text (without their newlines).
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    lines.push_back(text.substr(at, nl - at));
+    at = nl + 1;
+  }
+  return lines;
+}
+
+// The blank-separated words of a line.
+inline std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    if (j > i) words.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+} // namespace uci_fuzz
