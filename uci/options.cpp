@@ -47,6 +47,19 @@ int read_spin(const char* text, int lo, int hi, int* value) {
   return 1;
 }
 
+// A check option's value: "true" or "false", in any case; 0 for anything
+// else.
+int read_check(const char* text, int* value) {
+  if (strcasecmp(text, "true") == 0) {
+    *value = 1;
+  } else if (strcasecmp(text, "false") == 0) {
+    *value = 0;
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
 // Sets a string option; a value too long for it changes nothing.
 int set_string(char* field, size_t size, const char* value) {
   // GUIs write an empty string as "<empty>".
@@ -150,11 +163,7 @@ void uci_setoption(UciSession& s, const char* line) {
   } else if (strcasecmp(name, "Clear Hash") == 0) {
     s.engine.clear_hash();
   } else if (strcasecmp(name, "OwnBook") == 0) {
-    if (strcasecmp(value, "true") == 0) {
-      o.ownBook = 1;
-    } else if (strcasecmp(value, "false") == 0) {
-      o.ownBook = 0;
-    } else {
+    if (!read_check(value, &o.ownBook)) {
       uci_info_string("OwnBook takes true or false; unchanged");
       return;
     }
@@ -195,11 +204,7 @@ void uci_setoption(UciSession& s, const char* line) {
     o.multiPv = lines;
   } else if (strcasecmp(name, "Ponder") == 0) {
     // The GUI's own setting: pondering is its "go ponder".
-    if (strcasecmp(value, "true") == 0) {
-      o.ponder = 1;
-    } else if (strcasecmp(value, "false") == 0) {
-      o.ponder = 0;
-    } else {
+    if (!read_check(value, &o.ponder)) {
       uci_info_string("Ponder takes true or false; unchanged");
       return;
     }

@@ -2,15 +2,11 @@
 // few commands that show the fault, and a replay of the fuzzers' seed corpus
 // through the same sessions the fuzzers run, so that every build (the 32-bit
 // one and the gcc sanitizer build, which are not fuzzed) sees those inputs.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +16,7 @@
 #include "board/movetext.h"
 #include "tests/driver/driver_test_util.h"
 #include "tests/fuzz/book_session.h"
+#include "tests/fuzz/corpus_files.h"
 #include "tests/fuzz/driver_session.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/scratch_dir.h"
@@ -138,22 +135,8 @@ TEST(FuzzRegression, PawnStepOfTwoRanksOntoTheEdgeLooksNowhereOffTheBoard) {
   }
 }
 
-std::vector<std::string> corpus_files(const std::string& dir) {
-  std::vector<std::string> files;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (const dirent* e = readdir(d)) {
-      if (e->d_name[0] != '.') files.push_back(dir + "/" + e->d_name);
-    }
-    closedir(d);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::vector<uint8_t> bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+using fuzz::bytes_of;
+using fuzz::corpus_files;
 
 // The seed sessions on the fuzzers' session, each in a scratch directory
 // (searches append to "orvast.dbg"), with the fuzzers' limits.

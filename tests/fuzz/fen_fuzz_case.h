@@ -38,7 +38,7 @@ inline int same_position(const Game& a, const Game& b) {
 // What an accepted position must satisfy; nullptr, or the fault.
 inline const char* accepted_fault(const Game& g) {
   const Board& b = g.board;
-  if (!consistent_keyed(b, g.map, g.side)) return "an accepted FEN gave an inconsistent board";
+  if (!consistent_setup(b, g.map, g.side)) return "an accepted FEN gave an inconsistent board";
   if (g.side != WHITE && g.side != BLACK) return "an accepted FEN gave no side to move";
   if (!one_king_each(b)) return "an accepted FEN has not one king a side";
   const Bitboard backRanks = Bitboard(0xff) | (Bitboard(0xff) << 56);
@@ -100,7 +100,7 @@ inline const char* run_fen_case(const uint8_t* data, size_t size) {
     int side = before;
     read_fen(fen, board, map, side);
     if (side != WHITE && side != BLACK) return "read_fen gave no side to move";
-    if (!consistent_keyed(board, map, side)) return "read_fen gave an inconsistent board";
+    if (!consistent_setup(board, map, side)) return "read_fen gave an inconsistent board";
   }
 
   char normal[256];

@@ -80,7 +80,7 @@ inline int is_start_position(const Game& g) {
 }
 
 inline const char* board_fault(const Game& g) {
-  if (!consistent_keyed(g.board, g.map, g.side)) return "the game's board is not consistent";
+  if (!consistent_setup(g.board, g.map, g.side)) return "the game's board is not consistent";
   if (!one_king_each(g.board)) return "the game's board has not one king a side";
   return nullptr;
 }

@@ -1,6 +1,6 @@
 // Pieces the UCI and FEN fuzz targets share with the test that replays
-// their seeds: a board's own consistency, the legal moves of a position as
-// text, and standard output caught in a memory file.
+// their seeds: the legal moves of a position as text, and standard output
+// caught in a memory file (the board checks are the xboard target's).
 #pragma once
 
 #include <fcntl.h>
@@ -18,52 +18,17 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/movetext.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace uci_fuzz {
 
-// 1 when the board agrees with itself: colour words disjoint, every square
-// either empty everywhere or holding one kind in the map, its kind word and
-// exactly one colour word; castle rights within four bits.
-inline int consistent_board(const Board& board, const PieceMap& map) {
-  if (board.bb[WHITE] & board.bb[BLACK]) return 0;
-  if (board.bb[EMPTY] != 0 || board.castle > 15) return 0;
-  for (int sq = 0; sq < 64; ++sq) {
-    const Bitboard b = Bitboard(1) << sq;
-    const int coloured = (board.bb[WHITE] & b) != 0 || (board.bb[BLACK] & b) != 0;
-    int kinds = 0;
-    for (int k = PAWN; k <= KING; ++k) kinds += (board.bb[k] & b) != 0;
-    if (map[sq] == uint64_t(EMPTY)) {
-      if (coloured || kinds != 0) return 0;
-    } else {
-      if (map[sq] < uint64_t(PAWN) || map[sq] > uint64_t(KING)) return 0;
-      if (!coloured || kinds != 1 || (board.bb[map[sq]] & b) == 0) return 0;
-    }
-  }
-  return 1;
-}
-
-// Consistent, and keyed as the position with `side` to move, possibly with
-// the en-passant key of one file.
-inline int consistent_keyed(const Board& board, const PieceMap& map, int side) {
-  if (!consistent_board(board, map)) return 0;
-  const HashKey extra = board.hash ^ compute_hash(board, side, NO_MOVE);
-  if (extra == 0) return 1;
-  for (int file = 0; file < 8; ++file) {
-    if (extra == Random64[RANDOM_EN_PASSANT + file]) return 1;
-  }
-  return 0;
-}
-
-inline int count_bits(Bitboard b) {
-  int n = 0;
-  for (; b; b &= b - 1) ++n;
-  return n;
-}
+using fuzz::consistent_board;
+using fuzz::consistent_setup;
 
 // One king a side, as every position the UCI reader accepts has.
 inline int one_king_each(const Board& board) {
-  return count_bits(board.bb[KING] & board.bb[WHITE]) == 1 &&
-         count_bits(board.bb[KING] & board.bb[BLACK]) == 1;
+  return popcount(board.bb[KING] & board.bb[WHITE]) == 1 &&
+         popcount(board.bb[KING] & board.bb[BLACK]) == 1;
 }
 
 // A position and the move that led to it.

@@ -1,39 +1,22 @@
 // The seeds and findings of the UCI and FEN fuzz targets, replayed in every
 // build: each must pass the checks the fuzz targets make.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "board/attacks.h"
 #include "tests/e2e/engine_process.h"
+#include "tests/fuzz/corpus_files.h"
 #include "tests/fuzz/fen_fuzz_case.h"
 #include "tests/fuzz/uci_fuzz_session.h"
 
 namespace {
 
-std::vector<std::string> corpus_files(const std::string& dir) {
-  std::vector<std::string> files;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (const dirent* e = readdir(d)) {
-      if (e->d_name[0] != '.') files.push_back(dir + "/" + e->d_name);
-    }
-    closedir(d);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::vector<uint8_t> bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+using fuzz::bytes_of;
+using fuzz::corpus_files;
 
 // The sessions run in a scratch directory (the only files a session can
 // name), with the engine's output caught while they run; the faults are
