@@ -119,7 +119,7 @@ FUZZ_HOURS ?= 4
 build/fuzz/Makefile:
 	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DORVAST_FUZZ=ON -DORVAST_TESTS=OFF -DORVAST_WERROR=ON $(CMAKE_FLAGS)
 fuzz-build: build/fuzz/Makefile
-	cmake --build build/fuzz -j $(JOBS) --target driver_fuzz uci_fuzz book_fuzz fen_fuzz
+	cmake --build build/fuzz -j $(JOBS) --target xboard_fuzz uci_fuzz book_fuzz fen_fuzz
 fuzz-smoke: fuzz-build
 	sh tests/fuzz/run.sh smoke build/fuzz 50
 fuzz-long: fuzz-build

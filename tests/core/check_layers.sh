@@ -3,7 +3,7 @@
 #
 # The core's folders, lowest first: each folder's files include only headers
 # of their own folder and of the folders before it in the list, and none
-# includes a front end (driver/, uci/). The core's tests (tests/unit) include
+# includes a front end (xboard/, uci/). The core's tests (tests/unit) include
 # no front end either. Prints every include that breaks the order and exits
 # with status 1 if there is one.
 set -u
@@ -25,7 +25,7 @@ for dir in "$@"; do
   done
   below="$allowed"
 done
-if grep -rnE '#include *[<"](driver|uci)/' tests/unit >&2; then
+if grep -rnE '#include *[<"](xboard|uci)/' tests/unit >&2; then
   echo "the core's tests include a front end" >&2
   status=1
 fi

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the engine's fuzz targets (driver_fuzz, uci_fuzz, book_fuzz, fen_fuzz)
+# Runs the engine's fuzz targets (xboard_fuzz, uci_fuzz, book_fuzz, fen_fuzz)
 # of a fuzz build tree side by side for a bounded time and fails on any
 # finding.
 #
@@ -7,7 +7,7 @@
 #
 # SECONDS is the wall time of each target (they run at the same time);
 # WORKERS is the number of parallel fuzzing processes of the two session
-# targets together, the xboard one (driver) and the UCI one, half each
+# targets together, the xboard one and the UCI one, half each
 # (default: half the cores); the book and FEN targets run one process each.
 # Each target starts from the committed seeds in tests/fuzz/corpus/NAME. A
 # smoke run starts from them alone, every time; a long run also starts from
@@ -17,7 +17,7 @@
 # BUILD_DIR/fuzz-logs/NAME.log, and the script exits with status 1.
 #
 # Replay one saved input with its output shown:
-#   ORVAST_FUZZ_VERBOSE=1 BUILD_DIR/driver_fuzz BUILD_DIR/fuzz-artifacts/driver-crash-...
+#   ORVAST_FUZZ_VERBOSE=1 BUILD_DIR/xboard_fuzz BUILD_DIR/fuzz-artifacts/xboard-crash-...
 set -u
 
 if [ $# -lt 3 ] || { [ "$1" != smoke ] && [ "$1" != long ]; }; then
@@ -38,7 +38,7 @@ if [ "$mode" = smoke ]; then
   corpus="$build/fuzz-corpus-smoke"
   rm -rf "$corpus"
 fi
-targets="driver uci book fen"
+targets="xboard uci book fen"
 for name in $targets; do mkdir -p "$corpus/$name"; done
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 # The targets' private working directories and libFuzzer's own scratch files
@@ -68,16 +68,16 @@ for name in $targets; do
 done
 
 session_workers=$(( workers / 2 > 1 ? workers / 2 : 1 ))
-run_target driver "$session_workers" &
-driver_pid=$!
+run_target xboard "$session_workers" &
+xboard_pid=$!
 run_target uci "$session_workers" &
 uci_pid=$!
 run_target book 1 &
 book_pid=$!
 run_target fen 1 &
 fen_pid=$!
-wait $driver_pid
-driver_status=$?
+wait $xboard_pid
+xboard_status=$?
 wait $uci_pid
 uci_status=$?
 wait $book_pid

@@ -9,7 +9,7 @@ namespace {
 
 using namespace board_test;
 
-// Plays text moves with the key kept, as the driver does for game moves.
+// Plays text moves with the key kept, as the xboard front end does for game moves.
 void play(Position& p, const char* text) {
   Move m = text_move(p, text);
   domove(p.board, p.map, m, p.side, 1, p.last);

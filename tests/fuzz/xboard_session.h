@@ -39,10 +39,10 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/movetext.h"
-#include "driver/input.h"
-#include "driver/loop.h"
-#include "driver/session.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "xboard/input.h"
+#include "xboard/loop.h"
+#include "xboard/session.h"
 
 namespace fuzz {
 
@@ -144,7 +144,7 @@ inline int is_listed(GameSnapshot& s, Move m) {
   return 0;
 }
 
-// Makes m on the snapshot as the driver makes a move on the game.
+// Makes m on the snapshot as the xboard front end makes a move on the game.
 inline void play_on(GameSnapshot& s, Move m) {
   domove(s.board, s.map, m, s.side, 1, s.last);
   s.last = m;
@@ -164,7 +164,7 @@ inline Row moving_row(const char* word) {
   return Row::OTHER;
 }
 
-// The user's Move of a "usermove" line, made as the driver makes it, or
+// The user's Move of a "usermove" line, made as the xboard front end makes it, or
 // NO_MOVE when the line names no move.
 inline Move user_move_of(const Game& game, const char* line) {
   char text[COMMAND_LINE_SIZE];
@@ -198,7 +198,7 @@ inline const char* moves_fault(const Game& game, GameSnapshot before, Row row, M
 }
 
 // Runs one input as a session. Returns nullptr, or what went wrong.
-inline const char* run_driver_session(const uint8_t* data, size_t size) {
+inline const char* run_xboard_session(const uint8_t* data, size_t size) {
   reset_session();
   XboardSession& s = session();
   char line[COMMAND_LINE_SIZE];

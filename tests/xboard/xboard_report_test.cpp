@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "driver/report.h"
-#include "driver_test_util.h"
 #include "search/statistics.h"
 #include "tests/scratch_dir.h"
+#include "xboard/report.h"
+#include "xboard_test_util.h"
 
 namespace {
 
-using driver_test::Driver;
-using driver_test::output_of;
+using xboard_test::Driver;
+using xboard_test::output_of;
 
 const std::regex kLine(R"((\d+) (-?\d+) (\d+) (\d+) ([a-h][1-8][a-h][1-8][qrbn]?))");
 const std::regex kStats(R"(nodes: (\d+) ,moves: (\d+) ,beta-cuts: (\d+) ,alpha-cuts: (\d+), )"

@@ -1,5 +1,5 @@
 // The xboard engine's state at start-up.
-#include "driver/session.h"
+#include "xboard/session.h"
 
 void XboardSession::reset() {
   game.reset();

@@ -1,5 +1,5 @@
-// Helpers for the driver tests: a fresh xboard session, the standard output
-// of a piece of driver code as text, and a pipe as the command loop's input.
+// Helpers for the xboard front end's tests: a fresh xboard session, the standard output
+// of a piece of its code as text, and a pipe as the command loop's input.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "driver/input.h"
-#include "driver/loop.h"
-#include "driver/session.h"
+#include "xboard/input.h"
+#include "xboard/loop.h"
+#include "xboard/session.h"
 
-namespace driver_test {
+namespace xboard_test {
 
 template <class F> std::string output_of(F&& f) {
   testing::internal::CaptureStdout();
@@ -69,4 +69,4 @@ struct InputPipe {
 
 inline Bitboard bit(int sq) { return Bitboard(1) << sq; }
 
-} // namespace driver_test
+} // namespace xboard_test

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "search/table.h"
-#include "tests/driver/driver_test_util.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/xboard/xboard_test_util.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ const char* const Positions[] = {
 };
 
 TEST(StressResetCycles, ThousandsOfMemoryNewSetboardCycles) {
-  driver_test::Driver d;
+  xboard_test::Driver d;
   const Game& game = d.s.game;
   const TranspositionTable& table = d.s.engine.table();
   auto quiet = [&](const char* line) { d.quiet(line); };

@@ -2,7 +2,7 @@
 // limit and the table size.
 #pragma once
 
-#include "driver/session.h"
+#include "xboard/session.h"
 
 // Milliseconds one search may use: 10 for every whole second on the clock
 // (centiseconds) plus the whole increment (seconds), in wrapping 32-bit

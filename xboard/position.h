@@ -2,8 +2,8 @@
 #pragma once
 
 #include "board/board.h"
-#include "driver/session.h"
 #include "game/game.h"
+#include "xboard/session.h"
 
 // The FEN of a "setboard <FEN>" line; a line that does not begin with the
 // word reads as an empty position.

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "board/hash.h"
-#include "driver/position.h"
-#include "driver_test_util.h"
+#include "xboard/position.h"
+#include "xboard_test_util.h"
 
-using driver_test::bit;
+using xboard_test::bit;
 
 namespace {
 
@@ -32,7 +32,7 @@ Set read(const std::string& fen, int side_before = WHITE) {
   XboardSession& s = session();
   s.reset();
   s.game.side = side_before;
-  driver_test::output_of([&] { setboard(s, ("setboard " + fen).c_str()); });
+  xboard_test::output_of([&] { setboard(s, ("setboard " + fen).c_str()); });
   Set r;
   r.board = s.game.board;
   memcpy(r.map, s.game.map, sizeof r.map);
@@ -190,7 +190,7 @@ TEST(DriverPosition, OverlongFieldsAreReadInBounds) {
   g.game.side = BLACK;
   memset(&g.game.board, 0xFF, sizeof g.game.board);
   for (auto& k : g.game.map) k = KING;
-  driver_test::output_of([&] { setboard(g, "setboard"); });
+  xboard_test::output_of([&] { setboard(g, "setboard"); });
   Set e;
   e.board = g.game.board;
   memcpy(e.map, g.game.map, sizeof e.map);
@@ -206,7 +206,7 @@ TEST(DriverPosition, OverlongFieldsAreReadInBounds) {
 
 TEST(DriverPosition, DiagramOfTheStartPosition) {
   Set s = read("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-  EXPECT_EQ(driver_test::output_of([&] { print_board(s.board, s.map); }), "###ABCDEFGH###\n"
+  EXPECT_EQ(xboard_test::output_of([&] { print_board(s.board, s.map); }), "###ABCDEFGH###\n"
                                                                           "#8 rnbqkbnr\n"
                                                                           "#7 pppppppp\n"
                                                                           "#6 --------\n"
@@ -218,12 +218,12 @@ TEST(DriverPosition, DiagramOfTheStartPosition) {
 }
 
 TEST(DriverPosition, SetboardStartsTheGameOnThePosition) {
-  driver_test::Driver d;
+  xboard_test::Driver d;
   d.s.game.ply = 7;
   d.s.game.history[7] = 0x5555;
   d.s.game.lastMove = make_move(12, 28, 28, PAWN, PAWN, EMPTY);
   d.s.game.side = WHITE;
-  std::string out = driver_test::output_of(
+  std::string out = xboard_test::output_of(
       [&] { setboard(d.s, "setboard 1k1r4/pp1b1R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b ---- - 0 1\n"); });
   EXPECT_EQ(out, "###ABCDEFGH###\n"
                  "#8 -k-r----\n"
@@ -254,7 +254,7 @@ TEST(DriverPosition, DiagramLettersNeedAColourBit) {
   s.board.bb[BLACK] |= bit(7);
   s.board.bb[WHITE] |= bit(63);
   s.map[63] = KNIGHT;
-  std::string out = driver_test::output_of([&] { print_board(s.board, s.map); });
+  std::string out = xboard_test::output_of([&] { print_board(s.board, s.map); });
   EXPECT_NE(out.find("#8 -------N\n"), std::string::npos) << out;
   EXPECT_NE(out.find("#1 --------\n"), std::string::npos) << out;
 }

@@ -1,10 +1,10 @@
 // The engine's news in xboard's words.
-#include "driver/report.h"
+#include "xboard/report.h"
 
 #include <cstdio>
 
 #include "board/movetext.h"
-#include "driver/moves.h"
+#include "xboard/moves.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // with plain read(2) both by the command loop (waiting) and by the look the
 // search takes while the engine owes a move (not waiting), and cut into lines
 // the way fgets cuts them.
-#include "driver/input.h"
+#include "xboard/input.h"
 
 #include <poll.h>
 #include <unistd.h>

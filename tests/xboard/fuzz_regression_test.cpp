@@ -14,16 +14,16 @@
 #include "board/fen.h"
 #include "board/movegen.h"
 #include "board/movetext.h"
-#include "tests/driver/driver_test_util.h"
 #include "tests/fuzz/book_session.h"
 #include "tests/fuzz/corpus_files.h"
-#include "tests/fuzz/driver_session.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/xboard_session.h"
 #include "tests/scratch_dir.h"
+#include "tests/xboard/xboard_test_util.h"
 
 namespace {
 
-using driver_test::Driver;
+using xboard_test::Driver;
 
 // A pawn "step" away from its own en-passant rank onto the board's edge: the
 // square behind the landing square, where an en-passant victim would stand,
@@ -156,7 +156,7 @@ protected:
 
 TEST_F(FuzzCorpusReplay, DriverSeedSessions) {
   const std::vector<std::string> files =
-      corpus_files(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/driver");
+      corpus_files(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/xboard");
   ASSERT_GE(files.size(), 10u);
   Engine& engine = fuzz::session().engine;
   engine.open_book(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
@@ -165,7 +165,7 @@ TEST_F(FuzzCorpusReplay, DriverSeedSessions) {
     const std::vector<uint8_t> input = bytes_of(file);
     const char* fault = nullptr;
     testing::internal::CaptureStdout();
-    fault = fuzz::run_driver_session(input.data(), input.size());
+    fault = fuzz::run_xboard_session(input.data(), input.size());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(fault, nullptr) << file << ": " << (fault ? fault : "");
   }

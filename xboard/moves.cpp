@@ -1,14 +1,14 @@
 // Engine and user moves: "go" lets the engine move, "usermove" makes the
 // opponent's move and answers it, "result" reports a mate the engine found;
 // the "move" line.
-#include "driver/moves.h"
+#include "xboard/moves.h"
 
 #include <cstdio>
 
 #include "board/movetext.h"
-#include "driver/input.h"
-#include "driver/position.h"
 #include "eval/score.h"
+#include "xboard/input.h"
+#include "xboard/position.h"
 
 namespace {
 

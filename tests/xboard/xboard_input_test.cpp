@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/input.h"
-#include "driver_test_util.h"
+#include "xboard/input.h"
+#include "xboard_test_util.h"
 
-using driver_test::InputPipe;
+using xboard_test::InputPipe;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Start-up and the command loop: one input line at a time, dispatched on its
 // first word through one ordered table.
-#include "driver/loop.h"
+#include "xboard/loop.h"
 
 #include <unistd.h>
 
@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/input.h"
-#include "driver/moves.h"
-#include "driver/position.h"
-#include "driver/testsuite.h"
-#include "driver/timecontrol.h"
+#include "xboard/input.h"
+#include "xboard/moves.h"
+#include "xboard/position.h"
+#include "xboard/testsuite.h"
+#include "xboard/timecontrol.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ int contains(const char* word, const char* literal) { return strstr(word, litera
 
 void engine_startup(XboardSession& s) {
   setvbuf(stdout, nullptr, _IONBF, 0);
-  // Standard input is read by the driver's own reader alone (no stdio).
+  // Standard input is read by the front end's own reader alone (no stdio).
   input_open(STDIN_FILENO);
   s.reset();
   s.engine.open_book("book.bin");

@@ -1,8 +1,8 @@
 // The engine's entry point: start-up, then one command line at a time.
 #include <cstdlib>
 
-#include "driver/input.h"
-#include "driver/loop.h"
+#include "xboard/input.h"
+#include "xboard/loop.h"
 
 int main() {
   // The engine's whole state, for the life of the process.

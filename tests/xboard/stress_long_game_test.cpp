@@ -14,9 +14,9 @@
 #include "board/hash.h"
 #include "board/movegen.h"
 #include "board/movetext.h"
-#include "tests/driver/driver_test_util.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/scratch_dir.h"
+#include "tests/xboard/xboard_test_util.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ protected:
     EXPECT_EQ(memcmp(&g.board, &board, sizeof board), 0);
     EXPECT_EQ(memcmp(g.map, map, sizeof map), 0);
   }
-  driver_test::Driver d;
+  xboard_test::Driver d;
   test_support::ScratchDir scratch_;
 };
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "board/hash.h"
-#include "driver_test_util.h"
+#include "xboard_test_util.h"
 
-using driver_test::Driver;
+using xboard_test::Driver;
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstring>
 
-#include "driver/timecontrol.h"
-#include "driver_test_util.h"
+#include "xboard/timecontrol.h"
+#include "xboard_test_util.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(DriverTimeControl, HardLimitIsAQuarterOfTheClockAndFiveBudgets) {
     EXPECT_EQ(time_limit_for(c.clock_cs, c.budget_ms), c.limit_ms) << c.clock_cs;
   }
   // "time" sets both from the clock; until then there is no hard limit.
-  driver_test::Driver d;
+  xboard_test::Driver d;
   EXPECT_EQ(d.s.timeLimit, -1);
   d.quiet("time 6000\n");
   EXPECT_EQ(d.s.timeBudget, 600);
@@ -52,7 +52,7 @@ TEST(DriverTimeControl, HardLimitIsAQuarterOfTheClockAndFiveBudgets) {
 }
 
 TEST(DriverTimeControl, LevelSetsTheClockAndIncrementButNotTheBudget) {
-  driver_test::Driver d;
+  xboard_test::Driver d;
   d.quiet("level 40 5 0\n");
   EXPECT_EQ(d.s.timeBudget, 0);
   EXPECT_EQ(d.s.timeLeft, 5); // stored as given, no conversion of units
@@ -83,7 +83,7 @@ TEST(DriverTimeControl, LevelSetsTheClockAndIncrementButNotTheBudget) {
 }
 
 TEST(DriverTimeControl, DepthLimitReadsHexAndOctal) {
-  driver_test::Driver d;
+  xboard_test::Driver d;
   EXPECT_EQ(d.s.maxDepth, 96);
   const struct {
     const char* line;
@@ -99,7 +99,7 @@ TEST(DriverTimeControl, DepthLimitReadsHexAndOctal) {
 }
 
 TEST(DriverTimeControl, MemoryResizesAndEmptiesTheTableOnly) {
-  driver_test::Driver d;
+  xboard_test::Driver d;
   d.quiet("new\n");
   d.quiet("force\n");
   d.quiet("usermove e2e4\n");

@@ -1,13 +1,13 @@
 // Fuzz target: arbitrary command streams through the engine's command table,
-// in process (see driver_session.h for what a session does and checks).
+// in process (see xboard_session.h for what a session does and checks).
 #include <cstddef>
 #include <cstdint>
 
-#include "tests/fuzz/driver_session.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/xboard_session.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::enter_private_directory("orvast-driver-fuzz");
+  fuzz::enter_private_directory("orvast-xboard-fuzz");
   fuzz::init_tables_once();
   fuzz::reset_session();
   // A small book with the start position and a few replies, so that book
@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (const char* fault = fuzz::run_driver_session(data, size)) fuzz::fail(fault);
+  if (const char* fault = fuzz::run_xboard_session(data, size)) fuzz::fail(fault);
   return 0;
 }

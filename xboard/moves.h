@@ -2,7 +2,7 @@
 #pragma once
 
 #include "board/board.h"
-#include "driver/session.h"
+#include "xboard/session.h"
 
 // Rows of the command table, each given the whole input line.
 void command_go(XboardSession& s);

@@ -1,10 +1,10 @@
-// The xboard engine's state: the engine, the game and the driver's own
+// The xboard engine's state: the engine, the game and the front end's own
 // settings, one value that the command loop and every command work on.
 #pragma once
 
-#include "driver/report.h"
 #include "engine/engine.h"
 #include "game/game.h"
+#include "xboard/report.h"
 
 struct XboardSession {
   XboardSession() { reset(); }

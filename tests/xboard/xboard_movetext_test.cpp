@@ -4,9 +4,9 @@
 #include <string>
 
 #include "board/movetext.h"
-#include "driver/moves.h"
-#include "driver/position.h"
-#include "driver_test_util.h"
+#include "xboard/moves.h"
+#include "xboard/position.h"
+#include "xboard_test_util.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(DriverMoveText, ParseMoveFillsEveryField) {
       // No validation: an empty from-square gives an EMPTY mover.
       {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "a2a4", make_move(8, 24, 24, EMPTY, EMPTY, EMPTY, 0)},
   };
-  driver_test::Driver d;
+  xboard_test::Driver d;
   for (const auto& c : cases) {
     // The game position as "setboard" sets it (parse_move reads its castle
     // rights).
@@ -49,7 +49,7 @@ TEST(DriverMoveText, ParseMoveFillsEveryField) {
 }
 
 TEST(DriverMoveText, TextThatNamesNoTwoSquares) {
-  driver_test::Driver d;
+  xboard_test::Driver d;
   for (const char* bad : {"", "e", "e2", "e2e", "i2e4", "e0e4", "e2e9", "E2E4", "e2 e4", "`2e4"}) {
     EXPECT_EQ(valid_move_text(bad), 0) << bad;
     EXPECT_EQ(parse_move(bad, d.s.game.board, d.s.game.map, WHITE), NO_MOVE) << bad;
@@ -73,7 +73,7 @@ TEST(DriverMoveText, MoveTextAndTheMoveLine) {
   for (const auto& c : cases) {
     char out[6];
     EXPECT_STREQ(move_text(c.move, out), c.text);
-    EXPECT_EQ(driver_test::output_of([&] { print_move(c.move); }),
+    EXPECT_EQ(xboard_test::output_of([&] { print_move(c.move); }),
               std::string("move ") + c.text + "\n");
   }
 }

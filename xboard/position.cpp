@@ -1,6 +1,6 @@
 // Position text: reading a "setboard <FEN>" line into the game, and printing
 // a board as a comment diagram.
-#include "driver/position.h"
+#include "xboard/position.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,12 +1,12 @@
 // The built-in test suite: the six bench positions searched to depth 9, with
 // the moves found, the CPU time and the nodes, then the totals.
-#include "driver/testsuite.h"
+#include "xboard/testsuite.h"
 
 #include <cstdio>
 
-#include "driver/moves.h"
-#include "driver/position.h"
 #include "engine/bench.h"
+#include "xboard/moves.h"
+#include "xboard/position.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "board/hash.h"
 #include "board/movetext.h"
-#include "driver_test_util.h"
 #include "search/limits.h"
 #include "tests/scratch_dir.h"
+#include "xboard_test_util.h"
 
-using driver_test::Driver;
+using xboard_test::Driver;
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST(DriverMoves, AMoveWhoseGameIsOverIsNeitherSentNorMade) {
     d.s.lastScore = 77;
     std::remove("orvast.dbg");
     const bool user = c.command[0] == 'u';
-    driver_test::InputPipe in;
+    xboard_test::InputPipe in;
     in.write_text(c.waiting);
     const std::string out = d.out(c.command);
     const bool printed = out.rfind("move ", 0) == 0 || out.find("\nmove ") != std::string::npos;

@@ -1,7 +1,7 @@
 // Start-up and the command loop of the xboard engine.
 #pragma once
 
-#include "driver/session.h"
+#include "xboard/session.h"
 
 // Start-up of the xboard engine: unbuffered standard input and output, the
 // book "book.bin", the banner, SIGINT ignored.

@@ -2,7 +2,7 @@
 // budget in milliseconds; "sd" and "memory" set the depth limit and the
 // table size. A number that cannot be read leaves the old value, and the
 // numbers after it are not read.
-#include "driver/timecontrol.h"
+#include "xboard/timecontrol.h"
 
 #include <cstdint>
 #include <cstdio>
