@@ -85,9 +85,14 @@ SearchResult Engine::think(Game& game, const SearchLimits& limits, EngineReporte
 }
 
 SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReporter* reporter) {
-  if (helpers_.size() == 0) {
+  if (helpers_.size() == 0 || limits.oneThread) {
+    // Alone: the table keeps the replacement rule of one thread, so that the
+    // search is the one of an engine with a single thread.
     main_->share = nullptr;
-    return rootsearch(*main_, game, limits, reporter);
+    table_.set_shared(0);
+    const SearchResult result = rootsearch(*main_, game, limits, reporter);
+    table_.set_shared(helpers_.size() > 0);
+    return result;
   }
 
   // Several threads: the helpers search beside the main worker, which alone

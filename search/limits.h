@@ -52,6 +52,9 @@ struct SearchLimits {
   // Milliseconds between two progress reports of a long search, the first
   // after as long; 0: none.
   int progressMs = 0;
+  // 1: the engine's main worker searches alone, however many threads it
+  // has (so that a node limit gives the same search on any machine).
+  int oneThread = 0;
 };
 
 // Nodes between two clock checks (a power of two).

@@ -10,6 +10,7 @@
 
 #include "board/check.h"
 #include "board/movetext.h"
+#include "engine/strength.h"
 #include "search/clock.h"
 #include "uci/input.h"
 #include "uci/output.h"
@@ -304,7 +305,7 @@ int uci_go(UciSession& s, const char* line) {
   // The key of the game position at its ply, as the xboard front end records
   // it before each search.
   game.record_key();
-  const Move best = s.engine.think(game, limits, &s.reporter).best;
+  const Move best = think_at_strength(s.engine, game, limits, &s.reporter, uci_strength(s)).best;
 
   if (best == NO_MOVE) {
     uci_send(in_check(game.board, game.side) ? "info depth 0 score mate 0"

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +99,9 @@ void uci_options_reset(UciSession& s) {
   o.threads = UCI_THREADS_DEFAULT;
   o.multiPv = 1;
   o.ponder = 0;
+  o.limitStrength = 0;
+  o.elo = UCI_ELO_DEFAULT;
+  o.randomSeed = 0;
   if (s.engine.hash_mb() != hash_mb_of(s)) s.engine.set_hash(hash_mb_of(s));
   s.engine.set_threads(threads_of(s));
   uci_apply_book(s);
@@ -122,6 +126,24 @@ void uci_print_options() {
            UCI_MULTIPV_MIN, UCI_MULTIPV_MAX);
   uci_send(line);
   uci_send("option name Ponder type check default false");
+  uci_send("option name UCI_LimitStrength type check default false");
+  snprintf(line, sizeof line, "option name UCI_Elo type spin default %d min %d max %d",
+           UCI_ELO_DEFAULT, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX);
+  uci_send(line);
+  snprintf(line, sizeof line, "option name Random Seed type spin default 0 min 0 max %d",
+           UCI_SEED_MAX);
+  uci_send(line);
+}
+
+Strength uci_strength(const UciSession& s) {
+  Strength strength;
+  strength.limited = s.options.limitStrength;
+  strength.elo = s.options.elo;
+  strength.seed = uint64_t(s.options.randomSeed);
+  if (strength.seed == 0) {
+    strength.seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+  return strength;
 }
 
 void uci_setoption(UciSession& s, const char* line) {
@@ -208,6 +230,27 @@ void uci_setoption(UciSession& s, const char* line) {
       uci_info_string("Ponder takes true or false; unchanged");
       return;
     }
+  } else if (strcasecmp(name, "UCI_LimitStrength") == 0) {
+    if (!read_check(value, &o.limitStrength)) {
+      uci_info_string("UCI_LimitStrength takes true or false; unchanged");
+      return;
+    }
+  } else if (strcasecmp(name, "UCI_Elo") == 0) {
+    int elo = 0;
+    if (!hasValue || !read_spin(value, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX, &elo)) {
+      snprintf(notice, sizeof notice, "UCI_Elo needs a whole number from %d to %d; unchanged",
+               STRENGTH_ELO_MIN, STRENGTH_ELO_MAX);
+      uci_info_string(notice);
+      return;
+    }
+    o.elo = elo;
+  } else if (strcasecmp(name, "Random Seed") == 0) {
+    int seed = 0;
+    if (!hasValue || !read_spin(value, 0, UCI_SEED_MAX, &seed)) {
+      uci_info_string("Random Seed needs a whole number from 0 to 2147483647; unchanged");
+      return;
+    }
+    o.randomSeed = seed;
   } else {
     snprintf(notice, sizeof notice, "no such option: %.100s", name);
     uci_info_string(notice);

@@ -1,6 +1,8 @@
 // The UCI engine's options.
 #pragma once
 
+#include "engine/strength.h"
+
 struct UciSession;
 
 struct UciOptions {
@@ -9,9 +11,12 @@ struct UciOptions {
   char bookFile[1024];
   int moveOverheadMs; // 0..5000, kept off every clock
   char debugLogFile[1024];
-  int threads; // 1..256, threads that search
-  int multiPv; // 1..64, best lines shown
-  int ponder;  // the GUI may send "go ponder" (the engine searches the same either way)
+  int threads;       // 1..256, threads that search
+  int multiPv;       // 1..64, best lines shown
+  int ponder;        // the GUI may send "go ponder" (the engine searches the same either way)
+  int limitStrength; // UCI_LimitStrength: play at the rating UCI_Elo
+  int elo;           // UCI_Elo, STRENGTH_ELO_MIN..STRENGTH_ELO_MAX
+  int randomSeed;    // seed of a limited strength's choices; 0: a new one for every move
 };
 
 constexpr int UCI_HASH_MIN = 1;
@@ -25,6 +30,8 @@ constexpr int UCI_THREADS_MAX = 256;
 constexpr int UCI_THREADS_DEFAULT = 1;
 constexpr int UCI_MULTIPV_MIN = 1;
 constexpr int UCI_MULTIPV_MAX = 64;
+constexpr int UCI_ELO_DEFAULT = 1200;
+constexpr int UCI_SEED_MAX = 2147483647;
 
 // Puts every option to its default and applies it (table, book, log).
 void uci_options_reset(UciSession& s);
@@ -35,3 +42,6 @@ void uci_print_options();
 void uci_setoption(UciSession& s, const char* line);
 // Opens the book the options name (none when OwnBook is off).
 void uci_apply_book(UciSession& s);
+// The strength the options ask for, with its seed (a fresh one from the
+// clock when Random Seed is 0).
+Strength uci_strength(const UciSession& s);

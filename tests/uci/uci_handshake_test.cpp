@@ -32,6 +32,9 @@ TEST(UciHandshake, SilentUntilUciThenIdOptionsAndUciok) {
       "option name Threads type spin default 1 min 1 max 256",
       "option name MultiPV type spin default 1 min 1 max 64",
       "option name Ponder type check default false",
+      "option name UCI_LimitStrength type check default false",
+      "option name UCI_Elo type spin default 1200 min 600 max 1750",
+      "option name Random Seed type spin default 0 min 0 max 2147483647",
       "uciok",
   };
   EXPECT_EQ(engine.lines(), expected);

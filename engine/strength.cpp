@@ -1,0 +1,222 @@
+// Play below full strength. A level searches fewer nodes for several best
+// lines, then draws its move among them: mostly the best, more often a
+// lesser one the lower the level, never one that loses more than the
+// level's cap (so a level sees a queen hang whenever its search does, and
+// neither hangs its own nor leaves the opponent's en prise).
+#include "engine/strength.h"
+
+#include <chrono>
+#include <climits>
+#include <thread>
+
+#include "search/clock.h"
+
+namespace {
+
+// The levels the model is set by; a rating between two of them plays
+// between them (in a straight line). The
+// last one is full strength's stand-in for the ratings just below it.
+struct Anchor {
+  int elo;
+  unsigned long nodes;
+  int lines;
+  int halfCp;
+  int capCp;
+};
+
+constexpr Anchor Anchors[] = {
+    {600, 4000, 10, 70, 450},  {800, 6000, 8, 55, 350},   {1000, 9000, 7, 40, 260},
+    {1200, 15000, 6, 28, 190}, {1400, 30000, 5, 18, 130}, {1600, 80000, 4, 10, 70},
+    {STRENGTH_ELO_MAX, 500000, 1, 1, 0},
+};
+constexpr int ANCHOR_COUNT = int(sizeof Anchors / sizeof Anchors[0]);
+
+int between(int a, int b, int num, int den) { return a + (b - a) * num / den; }
+
+// The weight of a line `loss` centipawns below the best, of 65536 for the
+// best: halved for every `half` (linear between the halvings).
+int weight(int loss, int half) {
+  if (loss <= 0) return 65536;
+  if (half <= 0) return 0;
+  const int q = loss / half;
+  if (q >= 16) return 0;
+  const int hi = 65536 >> q;
+  return hi - (hi / 2) * (loss % half) / half;
+}
+
+// Records the lines of each finished iteration and passes on to the front
+// end's reporter what it would hear of the search, of the lines only the
+// first `shown`.
+class LineRecorder : public EngineReporter {
+public:
+  LineRecorder(EngineReporter* inner, int shown) : inner_(inner), shown_(shown) {}
+
+  StrengthLine lines[STRENGTH_MAX_LINES];
+  int count = 0; // lines of the last finished iteration
+  int depth = 0;
+  unsigned long nodes = 0;
+  int centiseconds = 0;
+
+  void iteration_done(const SearchProgress& p) override {
+    // An iteration reports its lines best first, once it has searched them
+    // all: line 1 begins the next set.
+    if (p.line == 1) count = 0;
+    if (p.line == count + 1 && count < STRENGTH_MAX_LINES) {
+      lines[count++] = {p.move, p.score};
+      depth = p.depth;
+      nodes = p.nodes;
+      centiseconds = p.centiseconds;
+    }
+    if (inner_ != nullptr && p.line <= shown_) inner_->iteration_done(p);
+  }
+  void search_started() override {
+    if (inner_ != nullptr) inner_->search_started();
+  }
+  void new_best(const SearchProgress& p) override {
+    if (inner_ != nullptr) inner_->new_best(p);
+  }
+  void search_finished(const SearchStatistics& s) override {
+    if (inner_ != nullptr) inner_->search_finished(s);
+  }
+  void progress(const SearchTick& t) override {
+    if (inner_ != nullptr) inner_->progress(t);
+  }
+  void current_move(int depth, Move m, int number) override {
+    if (inner_ != nullptr) inner_->current_move(depth, m, number);
+  }
+  void book_move(Move m) override {
+    if (inner_ != nullptr) inner_->book_move(m);
+  }
+  void book_key_missing(HashKey key) override {
+    if (inner_ != nullptr) inner_->book_key_missing(key);
+  }
+  void book_not_found() override {
+    if (inner_ != nullptr) inner_->book_not_found();
+  }
+
+private:
+  EngineReporter* inner_;
+  int shown_;
+};
+
+// 1 when the front end has asked the search to stop (or to quit). Reading
+// the input also answers what waits there, as the search would.
+int stop_asked(SearchInput* input, int64_t startMs) {
+  if (input == nullptr) return 0;
+  SearchClock clock{startMs, LLONG_MAX, 0, clock_t(0)};
+  return input->look(clock);
+}
+
+// Waits until `untilMs` on the wall clock, looking at the input every
+// couple of milliseconds: "stop" or "quit" end the wait.
+void spend_time_until(int64_t untilMs, SearchInput* input, int64_t startMs) {
+  for (int64_t now = now_ms(); now < untilMs; now = now_ms()) {
+    if (stop_asked(input, startMs)) return;
+    const int64_t left = untilMs - now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(left < 2 ? left : 2));
+  }
+}
+
+} // namespace
+
+StrengthModel strength_model(int elo) {
+  if (elo <= Anchors[0].elo) elo = Anchors[0].elo;
+  if (elo >= STRENGTH_ELO_MAX) elo = STRENGTH_ELO_MAX;
+  int k = 0;
+  while (k + 2 < ANCHOR_COUNT && elo > Anchors[k + 1].elo) ++k;
+  const Anchor& a = Anchors[k];
+  const Anchor& b = Anchors[k + 1];
+  const int num = elo - a.elo, den = b.elo - a.elo;
+  StrengthModel m;
+  m.nodes = a.nodes + (b.nodes - a.nodes) * unsigned(num) / unsigned(den);
+  m.lines = between(a.lines, b.lines, num, den);
+  m.halfCp = between(a.halfCp, b.halfCp, num, den);
+  m.capCp = between(a.capCp, b.capCp, num, den);
+  return m;
+}
+
+uint64_t strength_random(uint64_t seed, HashKey key, int ply) {
+  // splitmix64's finaliser over the three.
+  uint64_t z = seed ^ key ^ (uint64_t(uint32_t(ply)) * 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+int strength_choice(const StrengthModel& model, const StrengthLine* lines, int n, uint64_t random) {
+  const int best = lines[0].score;
+  int weights[STRENGTH_MAX_LINES];
+  long total = 0;
+  for (int k = 0; k < n && k < STRENGTH_MAX_LINES; ++k) {
+    const int loss = best - lines[k].score;
+    weights[k] = loss > model.capCp ? 0 : weight(loss, model.halfCp);
+    total += weights[k];
+  }
+  long pick = long(random % uint64_t(total));
+  for (int k = 0; k < n; ++k) {
+    if (pick < weights[k]) return k;
+    pick -= weights[k];
+  }
+  return 0;
+}
+
+SearchResult think_at_strength(Engine& engine, Game& game, const SearchLimits& limits,
+                               EngineReporter* reporter, const Strength& strength) {
+  if (!strength.limited || strength.elo >= STRENGTH_ELO_MAX)
+    return engine.think(game, limits, reporter);
+  const int64_t startMs = now_ms();
+  const StrengthModel model = strength_model(strength.elo);
+  const HashKey key = game.board.hash;
+  const int ply = game.ply;
+
+  // Step 1: the level's search. Its lines, on one thread, to its nodes (or
+  // fewer, when the limits ask for fewer). The soft time budget is not
+  // looked at, so that the nodes decide on every machine; the hard stops
+  // stay, so that the clock is always respected.
+  SearchLimits level = limits;
+  level.multiPv = model.lines;
+  level.nodeLimit =
+      limits.nodeLimit == 0 || limits.nodeLimit > model.nodes ? model.nodes : limits.nodeLimit;
+  level.budgetMs = INT_MAX;
+  level.oneThread = 1;
+  LineRecorder recorder(reporter, limits.multiPv < model.lines ? limits.multiPv : model.lines);
+  SearchResult result = engine.think(game, level, &recorder);
+
+  // Step 2: when even the first iteration needs more nodes than the level
+  // has (a position with a long list of captures), the first iteration
+  // alone is searched to its end, within what is left of the hard limit.
+  const int64_t elapsed = now_ms() - startMs;
+  if (result.searched && recorder.count == 0 && !stop_asked(limits.input, startMs) &&
+      (limits.hardMs < 0 || elapsed < limits.hardMs)) {
+    SearchLimits first = level;
+    first.maxDepth = 1;
+    first.nodeLimit = limits.nodeLimit;
+    if (limits.hardMs >= 0) first.hardMs = int(limits.hardMs - elapsed);
+    result = engine.think(game, first, &recorder);
+  }
+
+  // Step 3: the move, drawn among the lines of the last finished iteration.
+  // A lesser line played is told to the front end as the iteration's line
+  // (when it shows one line), so that what it shows is what is played.
+  if (result.searched && recorder.count > 0) {
+    const int k = strength_choice(model, recorder.lines, recorder.count,
+                                  strength_random(strength.seed, key, ply));
+    result.best = recorder.lines[k].move;
+    result.score = recorder.lines[k].score;
+    if (k > 0 && limits.multiPv <= 1 && reporter != nullptr) {
+      const SearchProgress progress = {recorder.depth, result.score, recorder.centiseconds,
+                                       recorder.nodes, result.best,  &game.board,
+                                       &game.map,      game.side,    game.lastMove,
+                                       game.ply,       &engine.table(), 1};
+      reporter->iteration_done(progress);
+    }
+  }
+
+  // Step 4: a timed move takes its time budget, however few nodes the level
+  // searched (a move with no legal move to play is answered at once).
+  if (limits.hardMs >= 0 && result.best != NO_MOVE) {
+    const int64_t until = startMs + limits.budgetMs;
+    spend_time_until(until, limits.input, startMs);
+  }
+  return result;
+}

@@ -1,0 +1,127 @@
+// A limited strength through the real binary: its options, the same game
+// again from the same seed (whatever Threads says), the lines MultiPV
+// shows, and a weakened move that still answers isready and stop as any
+// search does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/strength.h"
+#include "tests/uci/uci_session.h"
+
+using namespace uci_test;
+
+namespace {
+
+// An engine at the given level with a fixed seed, no book.
+struct AtLevel {
+  Started s;
+  EngineProcess& e = s.engine;
+  explicit AtLevel(int elo, int threads = test_threads()) : s(ORVAST_UCI_BIN, threads) {
+    e.send("setoption name OwnBook value false");
+    e.send("setoption name UCI_LimitStrength value true");
+    e.send("setoption name UCI_Elo value " + std::to_string(elo));
+    e.send("setoption name Random Seed value 42");
+  }
+  // The moves it plays from the start position, each side in turn, with a
+  // "go" whose only limit is the level's own.
+  std::vector<std::string> game(int plies) {
+    std::vector<std::string> moves;
+    std::string position = "position startpos moves";
+    for (int k = 0; k < plies; ++k) {
+      e.send(position);
+      const std::string m = bestmove_of(e.search("go depth 96"));
+      if (m.empty() || m == "0000") break;
+      moves.push_back(m);
+      position += " " + m;
+    }
+    return moves;
+  }
+};
+
+TEST(UciStrength, OptionsAreListed) {
+  Started s;
+  const auto& lines = s.engine.lines();
+  auto listed = [&](const std::string& line) {
+    for (const auto& l : lines)
+      if (l == line) return true;
+    return false;
+  };
+  EXPECT_TRUE(listed("option name UCI_LimitStrength type check default false"));
+  EXPECT_TRUE(listed("option name UCI_Elo type spin default 1200 min " +
+                     std::to_string(STRENGTH_ELO_MIN) + " max " + std::to_string(STRENGTH_ELO_MAX)));
+  EXPECT_TRUE(listed("option name Random Seed type spin default 0 min 0 max 2147483647"));
+}
+
+TEST(UciStrength, TheSameSeedPlaysTheSameGameOnAnyNumberOfThreads) {
+  // One thread and four: under the limit the level searches on one thread,
+  // so both play the same game, move for move.
+  AtLevel one(800, 1), four(800, 4);
+  one.e.send("ucinewgame");
+  four.e.send("ucinewgame");
+  const std::vector<std::string> game = one.game(12);
+  EXPECT_EQ(game.size(), 12u);
+  EXPECT_EQ(game, four.game(12));
+  // A value out of range is the range's end; one that is no number changes
+  // nothing.
+  one.e.send("setoption name UCI_Elo value 0");
+  one.e.send("setoption name UCI_Elo value x");
+  one.e.send("ucinewgame");
+  four.e.send("setoption name UCI_Elo value 600");
+  four.e.send("ucinewgame");
+  EXPECT_EQ(one.game(8), four.game(8));
+}
+
+TEST(UciStrength, MultiPvShowsAtMostTheLevelsLines) {
+  AtLevel a(STRENGTH_ELO_MIN);
+  a.e.send("position startpos");
+  // One line: no multipv field; the bestmove is legal and its ponder move
+  // follows it in the last line shown.
+  auto lines = a.e.search("go depth 96");
+  ASSERT_FALSE(iterations(lines).empty());
+  for (const auto& l : lines)
+    if (iteration_line(l)) EXPECT_TRUE(field(l, "multipv").empty()) << l;
+  const std::string best = bestmove_of(lines);
+  EXPECT_TRUE(start_position_move(best)) << best;
+  std::string last;
+  for (const auto& l : lines)
+    if (iteration_line(l)) last = l;
+  EXPECT_EQ(field(last, "pv"), best);
+
+  // Three lines: each iteration shows lines 1, 2, 3.
+  a.e.send("setoption name MultiPV value 3");
+  lines = a.e.search("go depth 96");
+  std::vector<std::string> numbers;
+  for (const auto& l : lines)
+    if (iteration_line(l)) numbers.push_back(field(l, "multipv"));
+  ASSERT_GE(numbers.size(), 3u);
+  for (size_t k = 0; k < numbers.size(); ++k) EXPECT_EQ(numbers[k], std::to_string(k % 3 + 1));
+  EXPECT_TRUE(start_position_move(bestmove_of(lines)));
+}
+
+TEST(UciStrength, ATimedMoveStillAnswersIsreadyAndStop) {
+  AtLevel a(STRENGTH_ELO_MIN);
+  a.e.send("position startpos moves e2e4");
+  // A minute to think: the level's search is done at once, the rest is
+  // waiting, which isready and stop cut short as they would a search.
+  a.e.send("go movetime 60000");
+  a.e.send("isready");
+  EXPECT_EQ(a.e.wait_for_prefix("readyok", 20000), "readyok");
+  EXPECT_EQ(a.e.count_prefix("bestmove"), 0);
+  a.e.send("stop");
+  const std::string best = a.e.wait_for_prefix("bestmove", 20000);
+  EXPECT_FALSE(best.empty());
+  // An endless search waits for its stop as well.
+  a.e.send("position startpos");
+  a.e.send("go infinite");
+  a.e.send("isready");
+  EXPECT_EQ(a.e.wait_for_prefix("readyok", 20000), "readyok");
+  EXPECT_EQ(a.e.count_prefix("bestmove"), 1);
+  a.e.send("stop");
+  EXPECT_TRUE(start_position_move(field(a.e.wait_for_prefix("bestmove", 20000), "bestmove")));
+  a.e.send("quit");
+  EXPECT_EQ(a.e.wait_exit(10000), 0);
+}
+
+} // namespace
