@@ -25,9 +25,13 @@ struct Anchor {
 };
 
 constexpr Anchor Anchors[] = {
-    {600, 4000, 10, 70, 450},  {800, 6000, 8, 55, 350},   {1000, 9000, 7, 40, 260},
-    {1200, 15000, 6, 28, 190}, {1400, 30000, 5, 18, 130}, {1600, 80000, 4, 10, 70},
-    {STRENGTH_ELO_MAX, 500000, 1, 1, 0},
+    {600, 7000, 7, 43, 320},
+    {800, 11000, 6, 35, 250},
+    {1000, 20000, 6, 25, 180},
+    {1200, 30000, 5, 19, 140},
+    {1400, 65000, 5, 13, 100},
+    {1600, 200000, 3, 7, 50},
+    {STRENGTH_ELO_MAX, 600000, 1, 1, 0},
 };
 constexpr int ANCHOR_COUNT = int(sizeof Anchors / sizeof Anchors[0]);
 
@@ -204,9 +208,9 @@ SearchResult think_at_strength(Engine& engine, Game& game, const SearchLimits& l
     result.best = recorder.lines[k].move;
     result.score = recorder.lines[k].score;
     if (k > 0 && limits.multiPv <= 1 && reporter != nullptr) {
-      const SearchProgress progress = {recorder.depth, result.score, recorder.centiseconds,
-                                       recorder.nodes, result.best,  &game.board,
-                                       &game.map,      game.side,    game.lastMove,
+      const SearchProgress progress = {recorder.depth, result.score,    recorder.centiseconds,
+                                       recorder.nodes, result.best,     &game.board,
+                                       &game.map,      game.side,       game.lastMove,
                                        game.ply,       &engine.table(), 1};
       reporter->iteration_done(progress);
     }

@@ -50,7 +50,8 @@ TEST(UciStrength, OptionsAreListed) {
   };
   EXPECT_TRUE(listed("option name UCI_LimitStrength type check default false"));
   EXPECT_TRUE(listed("option name UCI_Elo type spin default 1200 min " +
-                     std::to_string(STRENGTH_ELO_MIN) + " max " + std::to_string(STRENGTH_ELO_MAX)));
+                     std::to_string(STRENGTH_ELO_MIN) + " max " +
+                     std::to_string(STRENGTH_ELO_MAX)));
   EXPECT_TRUE(listed("option name Random Seed type spin default 0 min 0 max 2147483647"));
 }
 

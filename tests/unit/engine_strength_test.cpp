@@ -113,7 +113,12 @@ TEST(StrengthRandom, DependsOnSeedPositionAndPly) {
 // changes them changes the levels' strength, and the README's table must
 // be measured again.
 const std::map<int, std::string> LevelGames = {
-    {600, ""}, {800, ""}, {1000, ""}, {1200, ""}, {1400, ""}, {1600, ""},
+    {600, "b1c3 g8f6 e2e4 d7d5 f1d3 f6e4 g1f3 f7f5 f3e5 b8c6 d3b5 d8d6 e5d3 c8e6 c3e4 f5e4"},
+    {800, "e2e3 d7d5 b1c3 g8f6 f1b5 b8c6 b5c6 b7c6 d2d4 c8f5 g1e2 f6e4 a2a4 g7g6 e2f4 f8g7"},
+    {1000, "e2e4 b8a6 f1a6 b7a6 g1f3 d7d6 d2d3 c8e6 c1f4 d8b8 b2b4 b8b4 c2c3 b4c5 d1a4 e8d8"},
+    {1200, "b1c3 b8c6 d2d3 e7e5 g1f3 d7d6 c3d5 g8e7 d5c3 e7f5 c3e4 c8e6 c2c4 h7h5 d1b3 b7b6"},
+    {1400, "g1f3 g8f6 d2d3 d7d5 c1g5 c8g4 g5f6 g7f6 f3d2 f8g7 h2h3 g4h5 g2g4 h5g6 b1c3 d5d4"},
+    {1600, "d2d4 d7d5 b1c3 c8e6 e2e4 g8f6 e4d5 e6d5 g1f3 e7e6 c1g5 b8d7 f3e5 f8d6 d1e2 d8e7"},
 };
 
 TEST(StrengthLevels, PlayTheirGamesAgainMoveForMove) {
@@ -155,8 +160,8 @@ TEST(StrengthLevels, FullStrengthIsTheFullSearch) {
   for (int n = 0; n < BENCH_POSITION_COUNT; ++n) {
     engine->clear_hash();
     game.set_fen(BenchPositionFens[n]);
-    const SearchResult r = think_at_strength(*engine, game, depth_limits(5), nullptr,
-                                             level(STRENGTH_ELO_MAX, 7));
+    const SearchResult r =
+        think_at_strength(*engine, game, depth_limits(5), nullptr, level(STRENGTH_ELO_MAX, 7));
     EXPECT_EQ(r.stats.nodes, signature[size_t(n)].first) << n + 1;
     EXPECT_EQ(text_of(r.best), signature[size_t(n)].second) << n + 1;
   }
@@ -196,11 +201,11 @@ TEST(StrengthLevels, TheLowestLevelsThrowNoQueenAway) {
         const std::string move =
             text_of(think_at_strength(*engine, game, untimed(), nullptr, level(elo, seed)).best);
         if (!c.good.empty()) {
-          EXPECT_TRUE(c.good.count(move)) << c.name << ": " << move << " at " << elo << ", seed "
-                                          << seed;
+          EXPECT_TRUE(c.good.count(move))
+              << c.name << ": " << move << " at " << elo << ", seed " << seed;
         } else {
-          EXPECT_FALSE(c.bad.count(move)) << c.name << ": " << move << " at " << elo << ", seed "
-                                          << seed;
+          EXPECT_FALSE(c.bad.count(move))
+              << c.name << ": " << move << " at " << elo << ", seed " << seed;
         }
       }
     }
