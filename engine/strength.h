@@ -17,7 +17,7 @@
 // The ratings a limited strength takes, on the scale the levels were
 // measured on; STRENGTH_ELO_MAX is full strength.
 constexpr int STRENGTH_ELO_MIN = 600;
-constexpr int STRENGTH_ELO_MAX = 1750;
+constexpr int STRENGTH_ELO_MAX = 1850;
 // The most lines a level weighs.
 constexpr int STRENGTH_MAX_LINES = 16;
 

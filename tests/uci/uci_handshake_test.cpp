@@ -33,7 +33,7 @@ TEST(UciHandshake, SilentUntilUciThenIdOptionsAndUciok) {
       "option name MultiPV type spin default 1 min 1 max 64",
       "option name Ponder type check default false",
       "option name UCI_LimitStrength type check default false",
-      "option name UCI_Elo type spin default 1200 min 600 max 1750",
+      "option name UCI_Elo type spin default 1200 min 600 max 1850",
       "option name Random Seed type spin default 0 min 0 max 2147483647",
       "uciok",
   };
