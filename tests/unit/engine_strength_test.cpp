@@ -40,15 +40,15 @@ Strength level(int elo, uint64_t seed) {
 SearchLimits untimed() { return depth_limits(96); }
 
 // The moves of a game the level plays with both sides from `fen`, `plies`
-// long, from a fresh engine.
-std::string level_game(int elo, uint64_t seed, const char* fen, int plies) {
-  auto engine = fresh_engine();
+// long, from a fresh table.
+std::string level_game(Engine& engine, int elo, uint64_t seed, const char* fen, int plies) {
+  engine.clear_hash();
   Game game;
   game.reset();
   game.set_fen(fen);
   std::string moves;
   for (int k = 0; k < plies; ++k) {
-    const SearchResult r = think_at_strength(*engine, game, untimed(), nullptr, level(elo, seed));
+    const SearchResult r = think_at_strength(engine, game, untimed(), nullptr, level(elo, seed));
     if (r.best == NO_MOVE) break;
     moves += (moves.empty() ? "" : " ") + text_of(r.best);
     game.play(r.best);
@@ -122,9 +122,12 @@ const std::map<int, std::string> LevelGames = {
 };
 
 TEST(StrengthLevels, PlayTheirGamesAgainMoveForMove) {
+  // One engine plays every level's game in turn, a fresh one each again:
+  // nothing but the seed and the moves decides.
+  auto engine = fresh_engine();
   for (int elo : CalibratedLevels) {
-    const std::string first = level_game(elo, 1, START_FEN, 16);
-    EXPECT_EQ(first, level_game(elo, 1, START_FEN, 16)) << elo;
+    const std::string first = level_game(*engine, elo, 1, START_FEN, 16);
+    EXPECT_EQ(first, level_game(*fresh_engine(), elo, 1, START_FEN, 16)) << elo;
     EXPECT_EQ(first, LevelGames.at(elo)) << elo;
   }
 }
@@ -132,8 +135,10 @@ TEST(StrengthLevels, PlayTheirGamesAgainMoveForMove) {
 TEST(StrengthLevels, AnotherSeedPlaysAnotherGame) {
   // The lowest level from the start position: of five seeds, not all play
   // the same game.
+  auto engine = fresh_engine();
   std::set<std::string> games;
-  for (uint64_t seed = 1; seed <= 5; ++seed) games.insert(level_game(600, seed, START_FEN, 8));
+  for (uint64_t seed = 1; seed <= 5; ++seed)
+    games.insert(level_game(*engine, 600, seed, START_FEN, 8));
   EXPECT_GT(games.size(), 1u);
 }
 
@@ -191,10 +196,11 @@ const QueenCase QueenCases[] = {
 };
 
 TEST(StrengthLevels, TheLowestLevelsThrowNoQueenAway) {
+  auto engine = fresh_engine();
   for (const QueenCase& c : QueenCases) {
     for (int elo : {STRENGTH_ELO_MIN, 800}) {
       for (uint64_t seed = 1; seed <= 24; ++seed) {
-        auto engine = fresh_engine();
+        engine->clear_hash();
         Game game;
         game.reset();
         game.set_fen(c.fen);
@@ -215,9 +221,10 @@ TEST(StrengthLevels, TheLowestLevelsThrowNoQueenAway) {
 TEST(StrengthLevels, TheLowestLevelDoesPlayLesserMoves) {
   // From the start position after 1.e4, the lowest level answers with
   // several different moves over a few seeds; the full search has one.
+  auto engine = fresh_engine();
   std::set<std::string> replies;
   for (uint64_t seed = 1; seed <= 12; ++seed) {
-    auto engine = fresh_engine();
+    engine->clear_hash();
     Game game;
     game.reset();
     game.set_fen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
