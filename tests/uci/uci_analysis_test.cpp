@@ -133,10 +133,12 @@ TEST_F(Analysis, MultiPvThreeLinesOfMaterial) {
   }
 }
 
-// More lines than legal moves: one line per legal move, each iteration; a
-// single legal move is still reported (and played).
+// More lines than legal moves: one line per legal move, each iteration, the
+// moves the engine's generator leaves out (promotions to a knight, bishop or
+// rook; castling with the rook's path attacked) included; a single legal
+// move is still reported (and played).
 TEST_F(Analysis, MultiPvBeyondTheLegalMoves) {
-  e.send("setoption name MultiPV value 8");
+  e.send("setoption name MultiPV value 20");
   const struct {
     const char* fen;
     std::vector<std::string> moves; // every legal move
@@ -147,6 +149,16 @@ TEST_F(Analysis, MultiPvBeyondTheLegalMoves) {
       {"k7/2K5/8/8/8/8/8/7R b - - 0 1", {"a8a7"}},
       // Four pawn moves and the king's step to g1.
       {"7k/8/8/8/8/8/6PP/7K w - - 0 1", {"g2g3", "g2g4", "h2h3", "h2h4", "h1g1"}},
+      // The pawn's four promotions; the king's steps but to f1 and f2, which
+      // Black's king guards.
+      {"8/1P6/8/8/8/8/6k1/4K3 w - - 0 1",
+       {"b7b8q", "b7b8r", "b7b8b", "b7b8n", "e1d1", "e1d2", "e1e2"}},
+      // The bishop on a8 attacks h1 through the long diagonal, but neither
+      // f1 nor g1: castling is legal, the rook's corner attacked. Besides
+      // it, the king's five steps and the rook's nine.
+      {"b7/8/1k6/8/8/8/8/4K2R w K - 0 1",
+       {"e1g1", "e1d1", "e1d2", "e1e2", "e1f1", "e1f2", "h1f1", "h1g1", "h1h2", "h1h3", "h1h4",
+        "h1h5", "h1h6", "h1h7", "h1h8"}},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.fen);
