@@ -151,29 +151,32 @@ struct Root {
 
 int root_moves(const Board& board, const PieceMap& map, int side, Move* list, int n,
                const SearchLimits& limits) {
+  const int named = limits.searchMoveCount > 0 && limits.searchMoves != nullptr;
+  const int moreLines = limits.multiPv > 1 && limits.multiPv > n;
+  if (!named && !moreLines) return n;
   // The legal moves the generator leaves out: promotions to a knight, bishop
   // or rook, castling with the rook's path attacked.
   Move unlisted[MAX_MOVES];
   const int extra = unlisted_legal_moves(board, map, side, list, n, unlisted, MAX_MOVES);
-  if (limits.searchMoveCount > 0 && limits.searchMoves != nullptr) {
+  if (named) {
     // Those the front end names, the generator's in its order, then the
     // others in the order named.
-    const Move* named = limits.searchMoves;
+    const Move* given = limits.searchMoves;
     const int count = limits.searchMoveCount;
     int kept = 0;
     for (int k = 0; k < n; ++k) {
-      if (in_list(named, count, list[k])) list[kept++] = list[k];
+      if (in_list(given, count, list[k])) list[kept++] = list[k];
     }
     for (int j = 0; j < count && kept < MAX_MOVES; ++j) {
-      if (in_list(unlisted, extra, named[j]) && !in_list(list, kept, named[j]))
-        list[kept++] = with_order(named[j], 0);
+      if (in_list(unlisted, extra, given[j]) && !in_list(list, kept, given[j]))
+        list[kept++] = with_order(given[j], 0);
     }
     if (kept > 0) return kept;
   }
   // More best lines asked for than the generator lists: the moves it leaves
   // out get theirs too, after its own, so that every legal move has a line.
   // One line (and so the bench, and the xboard engine) never sees them.
-  if (limits.multiPv > 1 && limits.multiPv > n) {
+  if (moreLines) {
     for (int j = 0; j < extra && n < MAX_MOVES; ++j) list[n++] = unlisted[j];
   }
   return n;

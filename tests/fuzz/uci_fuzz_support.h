@@ -69,18 +69,6 @@ inline std::vector<Move> unlisted_moves(const Spot& at, const std::vector<Move>&
   return std::vector<Move>(out, out + n);
 }
 
-// 1 when m promotes to a knight, bishop or rook, and the same pawn's
-// promotion to a queen is among `legal` (which the generator lists alone).
-inline int under_promotion_of(Move m, const std::vector<Move>& legal) {
-  if (move_piece(m) != PAWN || move_newpiece(m) == PAWN || move_newpiece(m) == QUEEN) return 0;
-  for (Move q : legal) {
-    if (move_piece(q) == PAWN && move_newpiece(q) == QUEEN && move_from(q) == move_from(m) &&
-        move_to(q) == move_to(m))
-      return 1;
-  }
-  return 0;
-}
-
 // Makes a listed move.
 inline void advance(Spot& s, Move m) {
   domove(s.board, s.map, m, s.side, KEEP_KEY, s.last);

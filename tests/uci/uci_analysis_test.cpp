@@ -236,8 +236,10 @@ TEST(AnalysisDefaults, MultiPvOneIsTheDefaultSearch) {
 }
 
 // searchmoves: one move is played even where it is a poor one; two moves
-// leave the root those two (with MultiPV, a line for each); an illegal move
-// is ignored with one notice, and alone it leaves every move to the search.
+// leave the root those two (with MultiPV, a line for each); each word that
+// names no legal move is ignored with a notice of its own while the legal
+// moves around it count, and illegal words alone leave every move to the
+// search.
 TEST_F(Analysis, SearchmovesRestrictTheRoot) {
   // White's queen on d1 can take Black's undefended queen on d8 (which
   // attacks it in turn).
@@ -263,15 +265,34 @@ TEST_F(Analysis, SearchmovesRestrictTheRoot) {
   for (const auto& d : by_depth(lines)) ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(bestmove_of(lines), pv_of(by_depth(lines).back()[0])[0]);
   e.send("setoption name MultiPV value 1");
-  // Moves that are not legal here beside a legal one: ignored, said once.
-  lines = e.search("go depth 4 searchmoves a1a2 e1f1 d8d1");
-  EXPECT_EQ(bestmove_of(lines), "e1f1");
-  int notices = 0;
-  for (const auto& l : lines) notices += starts_with(l, "info string");
-  EXPECT_EQ(notices, 1);
+  // Words that name no legal move here around legal ones (a move of
+  // Black's, one of no piece, capitals, junk): each ignored with a notice
+  // that names it, the legal ones after them still searched.
+  const auto notices = [](const std::vector<std::string>& from) {
+    std::vector<std::string> out;
+    for (const auto& l : from)
+      if (starts_with(l, "info string")) out.push_back(l);
+    return out;
+  };
+  lines = e.search("go depth 4 searchmoves a1a2 E1F1 e1f1 d8d1 x e1e2");
+  const std::string kept = bestmove_of(lines);
+  EXPECT_TRUE(kept == "e1f1" || kept == "e1e2") << kept;
+  for (const auto& d : by_depth(lines))
+    for (const auto& l : d) EXPECT_TRUE(pv_of(l)[0] == "e1f1" || pv_of(l)[0] == "e1e2") << l;
+  const std::vector<std::string> said = notices(lines);
+  ASSERT_EQ(said.size(), 4u);
+  const char* const Ignored[] = {"a1a2", "E1F1", "d8d1", "x"};
+  for (size_t k = 0; k < 4; ++k)
+    EXPECT_EQ(said[k], std::string("info string searchmoves: ") + Ignored[k] +
+                           " is not a legal move here; ignored");
+  // The list ends at the next word of the go line.
+  EXPECT_EQ(bestmove_of(e.search("go searchmoves e1f1 depth 3")), "e1f1");
   // Only illegal moves: every move is searched, so the queen is taken.
   lines = e.search("go depth 4 searchmoves d8d1");
   EXPECT_EQ(bestmove_of(lines), "d1d8");
+  ASSERT_EQ(notices(lines).size(), 2u);
+  EXPECT_EQ(notices(lines)[1],
+            "info string searchmoves: no legal move named; every legal move is searched");
   // With a movetime and with infinite too.
   EXPECT_EQ(bestmove_of(e.search("go movetime 300 searchmoves e1e2")), "e1e2");
   e.send("go infinite searchmoves e1f2");
@@ -292,6 +313,21 @@ TEST_F(Analysis, SearchmovesRestrictTheRoot) {
   ASSERT_EQ(promotions.back().size(), 2u);
   EXPECT_EQ(pv_of(promotions.back()[0])[0], "b7b8q");
   EXPECT_EQ(pv_of(promotions.back()[1])[0], "b7b8n");
+  e.send("setoption name MultiPV value 1");
+  // Castling the rules allow where the generator does not castle: White's
+  // rook on h1 attacks Black's corner h8, but neither f8 nor g8, and Black's
+  // king is not in check (the queen on b7 guards c8, so the long castling
+  // is not legal).
+  e.send("position fen r3k2r/1Q6/8/8/8/8/8/R3K2R b KQkq - 0 1");
+  lines = e.search("go depth 2 searchmoves e8g8");
+  EXPECT_EQ(bestmove_of(lines), "e8g8");
+  EXPECT_TRUE(notices(lines).empty()) << notices(lines)[0];
+  for (const auto& d : by_depth(lines))
+    for (const auto& l : d) EXPECT_EQ(pv_of(l)[0], "e8g8") << l;
+  lines = e.search("go depth 2 searchmoves e8c8 e8g8");
+  EXPECT_EQ(bestmove_of(lines), "e8g8");
+  ASSERT_EQ(notices(lines).size(), 1u);
+  EXPECT_EQ(notices(lines)[0], "info string searchmoves: e8c8 is not a legal move here; ignored");
 }
 
 // A long search tells where it stands about once a second: at least two
