@@ -279,6 +279,8 @@ int search_moves_of(const UciGoLimits& go, Game& game, Move* moves) {
 } // namespace
 
 int uci_go(UciSession& s, const char* line) {
+  // The info lines' time counts from here.
+  s.reporter.searchStartMs = now_ms();
   const UciGoLimits go = uci_parse_go(line);
   Game& game = s.game;
   const UciTestBounds& bounds = s.testBounds;
@@ -318,7 +320,6 @@ int uci_go(UciSession& s, const char* line) {
   limits.searchMoveCount = search_moves_of(go, game, searchMoves);
   limits.progressMs = UCI_PROGRESS_MS;
 
-  s.reporter.searchStartMs = now_ms();
   s.reporter.lastPvLength = 0;
   // The key of the game position at its ply, as the xboard front end records
   // it before each search.

@@ -356,6 +356,15 @@ TEST_F(Analysis, ProgressLinesOnlyInLongSearches) {
   EXPECT_GE(times[0], 900);
   for (size_t k = 1; k < times.size(); ++k) EXPECT_GE(times[k] - times[k - 1], 900);
   EXPECT_GE(currmoves, 1);
+  // Iteration and progress lines count their time from the same moment, the
+  // go: in the order printed it never goes back.
+  long long before = 0;
+  for (const auto& l : lines) {
+    if (!starts_with(l, "info") || field(l, "time").empty()) continue;
+    const long long t = std::stoll(field(l, "time"));
+    EXPECT_GE(t, before) << l;
+    before = t;
+  }
 
   lines = e.search("go movetime 200");
   for (const auto& l : lines) {
