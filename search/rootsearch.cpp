@@ -66,10 +66,19 @@ struct Root {
               int line) {
     w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
     if (reporter == nullptr) return;
-    const SearchProgress progress = {iteration,        score,   int(w.stats.seconds * 100),
-                                     w.search_nodes(), m,       &w.board,
-                                     &w.map,           atSide,  atLast,
-                                     rootPly,          w.table, line};
+    const SearchProgress progress = {iteration,
+                                     score,
+                                     int(w.stats.seconds * 100),
+                                     w.search_nodes(),
+                                     m,
+                                     &w.board,
+                                     &w.map,
+                                     atSide,
+                                     atLast,
+                                     rootPly,
+                                     w.table,
+                                     line,
+                                     w.maxPly - rootPly};
     (reporter->*entry)(progress);
   }
 
@@ -316,6 +325,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
   result.score = doneScore;
   result.aborted = w.aborted;
   result.searched = 1;
+  result.selDepth = w.maxPly - rootPly;
   result.stats = w.stats;
   return result;
 }

@@ -39,10 +39,18 @@ TEST_F(Searching, DepthEndsAfterThatIteration) {
   for (int d = 1; d <= 5; ++d) EXPECT_EQ(words(it[size_t(d - 1)])[0], std::to_string(d));
   // Black's move, the first of the last principal variation.
   EXPECT_EQ(bestmove_of(lines), words(it.back()).back());
+  int deepest = 0;
   for (const auto& l : lines) {
     if (!iteration_line(l)) continue;
-    for (const char* key : {"score", "nodes", "nps", "time", "pv"})
+    for (const char* key : {"seldepth", "score", "nodes", "nps", "time", "pv"})
       EXPECT_FALSE(field(l, key).empty()) << key << " in " << l;
+    // The deepest ply reached so far: at least the depth (the first move's
+    // line is searched with the full window, which no null move cuts, down
+    // to its horizon), and never less than before.
+    const int sel = std::stoi(field(l, "seldepth"));
+    EXPECT_GE(sel, std::stoi(field(l, "depth"))) << l;
+    EXPECT_GE(sel, deepest) << l;
+    deepest = sel;
   }
 }
 
