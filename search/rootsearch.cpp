@@ -266,6 +266,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
       if (now_ms() >= w.clock.deadlineMs) break;
       if (i < maxDepth && skips_iteration(w.id, i)) continue;
       w.depth = i;
+      const unsigned long nodesBefore = w.stats.nodes;
 
       if (lines == 1) {
         // Step 7.1: one pass over all root moves, the best move first.
@@ -307,6 +308,9 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
       doneBest = best;
       doneScore = bestscore;
       result.depth = i;
+      // Step 7.3: an iteration that counted no node found every root move a
+      // repetition draw; so would every deeper one.
+      if (limits.endOnEmptyIteration && w.stats.nodes == nodesBefore) break;
       if (i >= maxDepth) {
         // i + 1 > maxDepth, without overflow. Among several workers the first
         // one to complete the last iteration ends the search for everyone

@@ -167,6 +167,31 @@ TEST_F(Searching, EndOfInputEndsAnEndlessSearch) {
   EXPECT_EQ(e.count_prefix("bestmove"), 1);
 }
 
+// Every root move into a position the game has seen twice: the first
+// iteration finds the draw without counting a node, as every deeper one
+// would, so the search ends after it (and its line is that move, the third
+// repetition). The knights out and back twice put the position after Nf3 at
+// plies 1 and 5; the root is Nf3 alone.
+TEST(UciRepetition, ARootOfRepetitionsIteratesOnce) {
+  Started s(ORVAST_UCI_BIN, 1);
+  EngineProcess& e = s.engine;
+  e.send("setoption name OwnBook value false");
+  e.send("position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8");
+  for (const char* go : {"go depth 40 searchmoves g1f3", "go searchmoves g1f3"}) {
+    SCOPED_TRACE(go);
+    const auto lines = e.search(go);
+    std::vector<std::string> its;
+    for (const auto& l : lines)
+      if (iteration_line(l)) its.push_back(l);
+    ASSERT_EQ(its.size(), 1u);
+    EXPECT_EQ(field(its[0], "depth"), "1");
+    EXPECT_EQ(field(its[0], "nodes"), "0");
+    EXPECT_NE(its[0].find(" score cp 0 "), std::string::npos) << its[0];
+    EXPECT_EQ(its[0].substr(its[0].size() - 8), " pv g1f3") << its[0];
+    EXPECT_EQ(lines.back(), "bestmove g1f3");
+  }
+}
+
 // Mate and stalemate, also deep into a game: mate scores count moves from
 // the searched position.
 TEST(UciMate, MateAndStalemate) {
