@@ -56,6 +56,9 @@ NEEDS=(
   # The smoke match and the match tool's tests (tools/match): Python, xboard
   # on a private X server, the peer engines, polyglot for the UCI engine.
   python3 xboard Xvfb fairymax phalanx polyglot
+  # The black-box fuzz of whole UCI sessions (tools/uci-session-fuzz): its
+  # oracle of the legal moves.
+  stockfish
   # The package test (tools/package_test.sh): building, inspecting and
   # installing the .deb, the man pages, xboard's plugin files.
   # (debhelper's dh_strip and dh_dwz split off the debugging symbols.)
