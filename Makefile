@@ -2,6 +2,9 @@
 # one source tree, each built in a CMake tree of its own under build/.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The build trees' own makes would announce every directory they enter and
+# leave, drowning what matters.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all exe exe-check native build run test test-x64 test-x86 test-asan test-tsan deps-check smoke-match install install-x86 package-test clean format format-check
 
