@@ -190,6 +190,20 @@ inline const char* go_fault(const std::string& line, const Spot& at, int multiPv
   return nullptr;
 }
 
+// 1 when a bench line gives no depth or one the bench can read: its second
+// word (as sscanf splits it, at most 31 characters) a decimal number from 1
+// to 30 and nothing else.
+inline int bench_depth_readable(const std::string& line) {
+  char word[16], given[32];
+  if (sscanf(line.c_str(), "%15s %31s", word, given) < 2) return 1;
+  const std::string d = given;
+  if (d.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const size_t first = d.find_first_not_of('0');
+  if (first == std::string::npos) return 0; // all zeros
+  const std::string digits = d.substr(first);
+  return digits.size() <= 2 && std::stoi(digits) <= 30;
+}
+
 // Makes a line harmless before the engine sees it: no file outside the
 // working directory can be named.
 inline void prepare_line(char* line, const char* word) {
@@ -267,9 +281,10 @@ private:
           return "a bestmove without a go";
         if (strcmp(word, "position") == 0) {
           if (const char* fault = board_fault(s.game)) return fault;
-        } else if (strcmp(word, "bench") == 0 && out.rfind("info string bench:", 0) == 0) {
+        } else if (strcmp(word, "bench") == 0 && !bench_depth_readable(line)) {
           // A depth it cannot read: nothing searched, nothing changed.
           if (!same_game(before, s.game)) return "a refused bench moved the game";
+          if (out.find("Nodes searched") != std::string::npos) return "a refused bench ran";
         } else if (strcmp(word, "ucinewgame") == 0 || strcmp(word, "bench") == 0) {
           if (!is_start_position(s.game)) return "ucinewgame/bench did not set the start position";
         } else if (!same_game(before, s.game)) {
