@@ -59,7 +59,7 @@ SearchResult Engine::think(Game& game, const SearchLimits& limits, EngineReporte
   Move list[MAX_MOVES];
   const int generated = genmoves(board, map, list, game.side, game.lastMove);
   if (generated == 0) return SearchResult{};
-  const int n = restrict_root_moves(list, generated, limits);
+  const int n = root_moves(board, map, game.side, list, generated, limits);
 
   // Step 3: early in the game a book move among the legal moves (those the
   // front end asks for) is played at once.

@@ -7,6 +7,7 @@
 
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/unlisted.h"
 #include "eval/score.h"
 #include "search/alphabeta.h"
 
@@ -147,30 +148,37 @@ struct Root {
 
 } // namespace
 
-int restrict_root_moves(Move* list, int n, const SearchLimits& limits) {
-  if (limits.searchMoveCount <= 0 || limits.searchMoves == nullptr) return n;
-  // The generator lists promotions to a queen only. A named promotion to
-  // another piece is searched as named where its queen's is in the list.
-  Move under[MAX_MOVES];
-  int unders = 0;
-  for (int j = 0; j < limits.searchMoveCount && unders < MAX_MOVES; ++j) {
-    const Move m = limits.searchMoves[j];
-    if (move_piece(m) != PAWN || move_newpiece(m) == PAWN || move_newpiece(m) == QUEEN) continue;
+int root_moves(const Board& board, const PieceMap& map, int side, Move* list, int n,
+               const SearchLimits& limits) {
+  const int named = limits.searchMoveCount > 0 && limits.searchMoves != nullptr;
+  const int moreLines = limits.multiPv > 1 && limits.multiPv > n;
+  if (!named && !moreLines) return n;
+  // The legal moves the generator leaves out: promotions to a knight, bishop
+  // or rook, castling with the rook's path attacked.
+  Move unlisted[MAX_MOVES];
+  const int extra = unlisted_legal_moves(board, map, side, list, n, unlisted, MAX_MOVES);
+  if (named) {
+    // Those the front end names, the generator's in its order, then the
+    // others in the order named.
+    const Move* given = limits.searchMoves;
+    const int count = limits.searchMoveCount;
+    int kept = 0;
     for (int k = 0; k < n; ++k) {
-      const Move q = list[k];
-      if (move_piece(q) == PAWN && move_newpiece(q) == QUEEN && move_from(q) == move_from(m) &&
-          move_to(q) == move_to(m) && !in_list(under, unders, m)) {
-        under[unders++] = with_order(m, 0);
-        break;
-      }
+      if (in_list(given, count, list[k])) list[kept++] = list[k];
     }
+    for (int j = 0; j < count && kept < MAX_MOVES; ++j) {
+      if (in_list(unlisted, extra, given[j]) && !in_list(list, kept, given[j]))
+        list[kept++] = with_order(given[j], 0);
+    }
+    if (kept > 0) return kept;
   }
-  int kept = 0;
-  for (int k = 0; k < n; ++k) {
-    if (in_list(limits.searchMoves, limits.searchMoveCount, list[k])) list[kept++] = list[k];
+  // More best lines asked for than the generator lists: the moves it leaves
+  // out get theirs too, after its own, so that every legal move has a line.
+  // One line (and so the bench, and the xboard engine) never sees them.
+  if (moreLines) {
+    for (int j = 0; j < extra && n < MAX_MOVES; ++j) list[n++] = unlisted[j];
   }
-  for (int j = 0; j < unders && kept < MAX_MOVES; ++j) list[kept++] = under[j];
-  return kept > 0 ? kept : n;
+  return n;
 }
 
 SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
@@ -212,12 +220,12 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
   Move list[MAX_MOVES];
   const int generated = genmoves(board, map, list, side, lastMove);
   w.stats.moves += generated;
-  if (generated == 0) {
+  const int n = generated == 0 ? 0 : root_moves(board, map, side, list, generated, limits);
+  if (n == 0) {
     result.best = NO_MOVE;
     result.stats = w.stats;
     return result;
   }
-  const int n = restrict_root_moves(list, generated, limits);
 
   // Step 4: the first root move, from the table when it has one. A table move
   // is taken only when it is one of the root moves: the root may return it
