@@ -5,10 +5,27 @@
 #include "board/movegen.h"
 #include "board/unlisted.h"
 
+namespace {
+
+// How often `key` stands in the game's recorded positions, the one the line
+// starts from included.
+int game_count(const Game& game, HashKey key) {
+  const int last = game.ply < GAME_HISTORY_SIZE ? game.ply : GAME_HISTORY_SIZE - 1;
+  int count = 0;
+  for (int p = 0; p <= last; ++p) count += game.history[p] == key;
+  return count;
+}
+
+} // namespace
+
 int tt_principal_variation(const TranspositionTable& table, Board& board, PieceMap& map, int side,
-                           Move lastMove, Move* out, int max, Move first) {
+                           Move lastMove, Move* out, int max, Move first, const Game* game) {
   HashKey keys[MAX_PV_LENGTH + 1];
   if (max > MAX_PV_LENGTH) max = MAX_PV_LENGTH;
+  // The start of the line is in the game's record unless the game has run
+  // past it; then the line counts it itself.
+  const int startRecorded = game != nullptr && game->ply >= 0 && game->ply < GAME_HISTORY_SIZE;
+  int halfmoves = game != nullptr ? game->halfmoves : 0;
   int n = 0;
   while (n < max) {
     keys[n] = board.hash;
@@ -46,6 +63,14 @@ int tt_principal_variation(const TranspositionTable& table, Board& board, PieceM
     out[n++] = found;
     lastMove = found;
     side ^= 1;
+    if (game != nullptr) {
+      // A draw by the rules ends the line with the move that makes it.
+      halfmoves = move_piece(found) == PAWN || move_captured(found) != EMPTY ? 0 : halfmoves + 1;
+      if (halfmoves >= 100) break;
+      int count = game_count(*game, board.hash) + 1;
+      for (int k = startRecorded ? 1 : 0; k < n; ++k) count += keys[k] == board.hash;
+      if (count >= 3) break;
+    }
   }
   for (int k = n - 1; k >= 0; --k) {
     side ^= 1;

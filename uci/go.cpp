@@ -321,6 +321,7 @@ int uci_go(UciSession& s, const char* line) {
   limits.progressMs = UCI_PROGRESS_MS;
 
   s.reporter.lastPvLength = 0;
+  s.reporter.game = &game;
   // The key of the game position at its ply, as the xboard front end records
   // it before each search.
   game.record_key();
@@ -339,7 +340,7 @@ int uci_go(UciSession& s, const char* line) {
     // found it in a deeper iteration): the table may hold the reply to
     // ponder on.
     r.lastPvLength = tt_principal_variation(s.engine.table(), game.board, game.map, game.side,
-                                            game.lastMove, r.lastPv, 2, best);
+                                            game.lastMove, r.lastPv, 2, best, &game);
   }
   if (best == NO_MOVE) {
     snprintf(out, sizeof out, "bestmove 0000");

@@ -17,6 +17,9 @@ public:
   // Wall-clock moment the running search's go arrived: the time field of
   // every info line counts from it.
   int64_t searchStartMs = 0;
+  // The game searched: the lines shown end where it would be drawn by
+  // threefold repetition or the fifty-move rule.
+  const Game* game = nullptr;
   // The last reported principal variation of the best line (after a
   // finished iteration).
   Move lastPv[MAX_PV_LENGTH];
