@@ -132,10 +132,11 @@ SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReport
   if (best.depth > result.depth && reporter != nullptr) {
     // The front end has heard of the main worker's iterations only: it hears
     // of the deeper one whose move is played as of an iteration of its own.
-    const SearchProgress progress = {best.depth,  best.score, int(result.stats.seconds * 100),
-                                     total.nodes, best.best,  &game.board,
-                                     &game.map,   game.side,  game.lastMove,
-                                     game.ply,    &table_,    1};
+    const SearchProgress progress = {best.depth,   best.score, int(result.stats.seconds * 100),
+                                     total.nodes,  best.best,  &game.board,
+                                     &game.map,    game.side,  game.lastMove,
+                                     game.ply,     &table_,    1,
+                                     best.selDepth};
     reporter->iteration_done(progress);
   }
   return best;

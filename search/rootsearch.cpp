@@ -65,10 +65,19 @@ struct Root {
               int line) {
     w.stats.seconds = cpu_seconds_between(w.clock.startCpu, w.clocks.cpu_clock());
     if (reporter == nullptr) return;
-    const SearchProgress progress = {iteration,        score,   int(w.stats.seconds * 100),
-                                     w.search_nodes(), m,       &w.board,
-                                     &w.map,           atSide,  atLast,
-                                     rootPly,          w.table, line};
+    const SearchProgress progress = {iteration,
+                                     score,
+                                     int(w.stats.seconds * 100),
+                                     w.search_nodes(),
+                                     m,
+                                     &w.board,
+                                     &w.map,
+                                     atSide,
+                                     atLast,
+                                     rootPly,
+                                     w.table,
+                                     line,
+                                     w.maxPly - rootPly};
     (reporter->*entry)(progress);
   }
 
@@ -256,6 +265,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
       if (w.clocks.wall_ms() >= w.clock.deadlineMs) break;
       if (i < maxDepth && skips_iteration(w.id, i)) continue;
       w.depth = i;
+      const unsigned long nodesBefore = w.stats.nodes;
 
       if (lines == 1) {
         // Step 7.1: one pass over all root moves, the best move first.
@@ -297,6 +307,9 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
       doneBest = best;
       doneScore = bestscore;
       result.depth = i;
+      // Step 7.3: an iteration that counted no node found every root move a
+      // repetition draw; so would every deeper one.
+      if (limits.endOnEmptyIteration && w.stats.nodes == nodesBefore) break;
       if (i >= maxDepth) {
         // i + 1 > maxDepth, without overflow. Among several workers the first
         // one to complete the last iteration ends the search for everyone
@@ -315,6 +328,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
   result.score = doneScore;
   result.aborted = w.aborted;
   result.searched = 1;
+  result.selDepth = w.maxPly - rootPly;
   result.stats = w.stats;
   return result;
 }

@@ -15,6 +15,7 @@ struct SearchResult {
   int aborted;  // a hard limit ended the search inside an iteration
   int searched; // 0: no search ran (no legal move, or a book move): no score
   int bookMove; // the move came from the opening book
+  int selDepth; // the deepest ply from the root the search reached
   SearchStatistics stats;
 };
 

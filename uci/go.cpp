@@ -319,6 +319,9 @@ int uci_go(UciSession& s, const char* line) {
   limits.searchMoves = searchMoves;
   limits.searchMoveCount = search_moves_of(go, game, searchMoves);
   limits.progressMs = UCI_PROGRESS_MS;
+  // A search in which every root move repeats the game's position a third
+  // time ends after one iteration, not after 96 that say the same.
+  limits.endOnEmptyIteration = 1;
 
   s.reporter.lastPvLength = 0;
   s.reporter.game = &game;
