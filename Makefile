@@ -13,7 +13,7 @@ MAKEFLAGS += --no-print-directory
 # alone (CXX, default g++; no CMake), in build/exe; "NAME bench" then runs the
 # bench with one thread. With g++ the program carries both CPU builds, as the
 # CMake trees' do (cmake/cpu_copies.cmake: each copy joined into one object
-# whose symbols get a prefix, cmake/cpu_select.cpp choosing at start-up);
+# whose symbols get a prefix, platform/cpu_select.cpp choosing at start-up);
 # with another compiler it is the base build alone. NAME is added to git's
 # local exclude list, so that git status does not show it.
 ifeq ($(EXE),)
@@ -24,7 +24,8 @@ endif
 
 EXE_DIR := build/exe
 EXE_SOURCES := $(wildcard board/*.cpp eval/*.cpp game/*.cpp book/*.cpp search/*.cpp \
-                 engine/*.cpp uci/*.cpp)
+                 engine/*.cpp uci/*.cpp) \
+               platform/input.cpp $(wildcard platform/*_posix.cpp)
 EXE_GCC := $(if $(EXE),$(shell $(CXX) -v 2>&1 | grep -q '^gcc version' && echo yes))
 EXE_FLAGS := -std=c++20 -O2 -fno-pie -pthread -Wall -Wextra -I. \
              $(if $(EXE_GCC),-flto=auto -fno-fat-lto-objects)
@@ -51,7 +52,8 @@ $(EXE_DIR)/uci_%.o: $(addprefix $(EXE_DIR)/%/,$(EXE_SOURCES:.cpp=.o)) cmake/pref
             $(EXE_DIR)/uci_base.o $(EXE_DIR)/uci_fast.o
 
 ifeq ($(EXE_GCC),yes)
-$(EXE_DIR)/orvast-uci: cmake/cpu_select.cpp $(EXE_DIR)/uci_base.o $(EXE_DIR)/uci_fast.o
+$(EXE_DIR)/orvast-uci: platform/cpu_select.cpp platform/cpu_features.cpp $(EXE_DIR)/uci_base.o \
+                       $(EXE_DIR)/uci_fast.o
 	$(CXX) $(EXE_FLAGS) -no-pie $^ -o $@
 else
 $(EXE_DIR)/orvast-uci: $(addprefix $(EXE_DIR)/base/,$(EXE_SOURCES:.cpp=.o))

@@ -3,8 +3,6 @@
 
 #include <cstdlib>
 
-#include "search/clock.h"
-
 int read_bench_depth(const char* text, int& depth) {
   if (text == nullptr || *text < '0' || *text > '9') return 0;
   char* end = nullptr;
@@ -15,7 +13,7 @@ int read_bench_depth(const char* text, int& depth) {
 }
 
 BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* reporter,
-                      BenchListener* listener, unsigned long nodeLimit) {
+                      BenchListener* listener, NodeCount nodeLimit) {
   BenchTotals totals{0, 0, 0};
   SearchLimits limits;
   limits.maxDepth = depth;
@@ -24,7 +22,7 @@ BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* rep
   limits.budgetMs = 1000000;
   limits.hardMs = -1;
   limits.nodeLimit = nodeLimit;
-  const int64_t start = now_ms();
+  const int64_t start = engine.clocks().wall_ms();
   for (int n = 0; n < BENCH_POSITION_COUNT; ++n) {
     engine.clear_hash();
     game.set_fen(BenchPositionFens[n]);
@@ -34,6 +32,6 @@ BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* rep
     totals.seconds += result.stats.seconds;
     if (listener != nullptr) listener->position_searched(n, game, result);
   }
-  totals.wallMs = now_ms() - start;
+  totals.wallMs = engine.clocks().wall_ms() - start;
   return totals;
 }

@@ -10,7 +10,6 @@
 #include "board/unlisted.h"
 #include "eval/score.h"
 #include "search/alphabeta.h"
-#include "search/clock.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ struct Root {
   // when nobody listens, so that the statistics are the same either way.
   void report(ReportEntry entry, int iteration, int score, Move m, int atSide, Move atLast,
               int line) {
-    w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
+    w.stats.seconds = cpu_seconds_between(w.clock.startCpu, w.clocks.cpu_clock());
     if (reporter == nullptr) return;
     const SearchProgress progress = {iteration,
                                      score,
@@ -86,7 +85,7 @@ struct Root {
   // once the search has run for a while.
   void announce(int depth, Move m, int number) {
     if (w.progressMs <= 0 || reporter == nullptr) return;
-    const int64_t now = now_ms();
+    const int64_t now = w.clocks.wall_ms();
     if (now - w.clock.startMs < w.progressMs) return;
     // Past its hard stop the search ends at its next look and names no
     // further move, however late a busy machine let it get here.
@@ -203,8 +202,8 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
   // front end has given one: no search runs past it.
   take_position(w, game);
   w.stats = SearchStatistics{};
-  w.clock.startCpu = clock();
-  const int64_t now = now_ms();
+  w.clock.startCpu = w.clocks.cpu_clock();
+  const int64_t now = w.clocks.wall_ms();
   w.clock.startMs = now;
   w.clock.deadlineMs = now + limits.budgetMs;
   w.clock.stopAtMs = limits.hardMs >= 0 ? now + limits.hardMs : 0;
@@ -263,7 +262,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
     // is the only time test of the search: an iteration that has begun always
     // runs to its end.
     for (int i = 1;; ++i) {
-      if (now_ms() >= w.clock.deadlineMs) break;
+      if (w.clocks.wall_ms() >= w.clock.deadlineMs) break;
       if (i < maxDepth && skips_iteration(w.id, i)) continue;
       w.depth = i;
       const unsigned long nodesBefore = w.stats.nodes;
@@ -324,7 +323,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
 
   // Step 8: the statistics and the move. After a hard stop these are the last
   // completed iteration's.
-  w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
+  w.stats.seconds = cpu_seconds_between(w.clock.startCpu, w.clocks.cpu_clock());
   result.best = doneBest;
   result.score = doneScore;
   result.aborted = w.aborted;
