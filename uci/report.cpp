@@ -57,8 +57,8 @@ void UciReporter::progress(const SearchTick& t) {
   if (ms < 0) ms = 0;
   char line[200];
   snprintf(line, sizeof line, "info depth %d seldepth %d nodes %llu nps %llu time %lld hashfull %d",
-           t.depth, t.selDepth, (unsigned long long)t.nodes, per_second(t.nodes, ms),
-           (long long)ms, t.hashfull);
+           t.depth, t.selDepth, (unsigned long long)t.nodes, per_second(t.nodes, ms), (long long)ms,
+           t.hashfull);
   uci_send(line);
 }
 
