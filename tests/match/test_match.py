@@ -171,6 +171,9 @@ class Termination(unittest.TestCase):
              "killed by SIGINT from the front end"),
             (rec(1), True, "exit status 1"),
             (rec(0, forwarded=["SIGINT"]), False, "exited (status 0) in mid-match, without quit"),
+            # Writing after the front end closed its pipes on quit.
+            (rec(sig="SIGPIPE"), True, None),
+            (rec(sig="SIGPIPE"), False, "killed by SIGPIPE"),
         ]
         for r, quit_sent, fault in cases:
             with self.subTest(r=r, quit_sent=quit_sent):
