@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "board/position.h"
 
 // The 781 published keys of the Polyglot book format.
 extern const uint64_t Random64[781];
@@ -26,3 +27,6 @@ int has_en_passant_key(const Board& board, int side, Move lm);
 
 // Key of the position with `side` to move and `lm` as its last move.
 HashKey compute_hash(const Board& board, int side, Move lm);
+inline HashKey compute_hash(const Position& pos) {
+  return compute_hash(pos.board, pos.side, pos.lastMove);
+}

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "board/board.h"
+#include "board/position.h"
 
 constexpr int BOOK_MAX_ENTRIES = 100;
 
@@ -43,8 +43,8 @@ public:
   void open(const char* path);
   FILE* file() const { return file_; }
 
-  // The move of highest weight for the position with `side` to move.
-  BookProbe probe(const Board& board, const PieceMap& map, int side, Move lastMove) const;
+  // The move of highest weight for the position.
+  BookProbe probe(const Position& pos) const;
 
 private:
   FILE* file_ = nullptr;

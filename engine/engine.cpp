@@ -9,11 +9,11 @@
 
 namespace {
 
-int in_list(const Move* list, int n, Move m) {
+bool in_list(const Move* list, int n, Move m) {
   for (int k = 0; k < n; ++k) {
-    if (move_id(list[k]) == move_id(m)) return 1;
+    if (list[k] == m) return true;
   }
-  return 0;
+  return false;
 }
 
 } // namespace
@@ -47,24 +47,22 @@ void Engine::set_threads(int threads) {
 
 SearchResult Engine::think(Game& game, const SearchLimits& limits, EngineReporter* reporter) {
   // Step 1: the root's own key at its ply, as the search records it.
-  game.record(game.board.hash);
+  game.record(game.pos.board.hash);
 
   // Step 2: no legal move, nothing to play or report. The moves are listed
   // on a copy: on a board that does not agree with itself (made so by moves
   // played as given) making and taking back a move need not restore every
   // bit, and the search must start from the game's own position.
-  Board board = game.board;
-  PieceMap map;
-  memcpy(map, game.map, sizeof map);
+  Position copy = game.pos;
   Move list[MAX_MOVES];
-  const int generated = genmoves(board, map, list, game.side, game.lastMove);
+  const int generated = genmoves(copy, list);
   if (generated == 0) return SearchResult{};
   const int n = restrict_root_moves(list, generated, limits);
 
   // Step 3: early in the game a book move among the legal moves (those the
   // front end asks for) is played at once.
   if (game.ply <= BOOK_LAST_PLY) {
-    const BookProbe probe = book_.probe(game.board, game.map, game.side, game.lastMove);
+    const BookProbe probe = book_.probe(game.pos);
     if (reporter != nullptr) {
       if (probe.outcome == BookOutcome::NO_BOOK) reporter->book_not_found();
       if (probe.outcome == BookOutcome::KEY_MISSING) reporter->book_key_missing(probe.key);
@@ -132,8 +130,7 @@ SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReport
     // The front end has heard of the main worker's iterations only: it hears
     // of the deeper one whose move is played as of an iteration of its own.
     const SearchProgress progress = {best.depth,  best.score, int(result.stats.seconds * 100),
-                                     total.nodes, best.best,  &game.board,
-                                     &game.map,   game.side,  game.lastMove,
+                                     total.nodes, best.best,  &game.pos,
                                      game.ply,    &table_,    1};
     reporter->iteration_done(progress);
   }

@@ -8,7 +8,10 @@
 #include "board/primitives.h"
 #include "game/game.h"
 
-Move en_passant_step(const char* square, const Board& board, const PieceMap& map, int side) {
+Move en_passant_step(const char* square, const Position& pos) {
+  const Board& board = pos.board;
+  const PieceMap& map = pos.map;
+  const int side = pos.side;
   if (strlen(square) != 2 || square[0] < 'a' || square[0] > 'h') return NO_MOVE;
   const int file = square[0] - 'a';
   const int rank = square[1] - '1';
@@ -95,13 +98,14 @@ int check_fen(const char* fen, char* normal, size_t normalSize, const char** why
   }
 
   // Read it and keep only what the position allows.
-  Board board;
-  PieceMap map;
-  int toMove = WHITE;
+  Position pos{};
+  pos.side = WHITE;
   char text[160];
   snprintf(text, sizeof text, "%s %s - -", placement, side);
-  read_fen(text, board, map, toMove);
-  if (in_check(board, toMove ^ 1)) {
+  read_fen(text, pos);
+  const Board& board = pos.board;
+  const PieceMap& map = pos.map;
+  if (in_check(board, pos.side ^ 1)) {
     *why = "the side that has just moved is in check";
     return 0;
   }
@@ -125,7 +129,7 @@ int check_fen(const char* fen, char* normal, size_t normalSize, const char** why
   }
   if (n == 0) rights[n++] = '-';
   rights[n] = '\0';
-  const char* passed = en_passant_step(ep, board, map, toMove) != NO_MOVE ? ep : "-";
+  const char* passed = en_passant_step(ep, pos) != NO_MOVE ? ep : "-";
   snprintf(normal, normalSize, "%s %s %s %s 0 1", placement, side, rights, passed);
   return 1;
 }

@@ -9,20 +9,19 @@
 #include "board/makemove.h"
 
 void Game::reset() {
-  for (int sq = 0; sq < 64; ++sq) map[sq] = EMPTY;
-  memset(&board, 0, sizeof board);
+  for (int sq = 0; sq < 64; ++sq) pos.map[sq] = EMPTY;
+  memset(&pos.board, 0, sizeof pos.board);
   memset(history, 0, sizeof history);
-  side = WHITE;
+  pos.side = WHITE;
   ply = 0;
-  lastMove = NO_MOVE;
+  pos.lastMove = NO_MOVE;
 }
 
 void Game::set_fen(const char* fen) {
-  read_fen(fen, board, map, side);
+  read_fen(fen, pos);
   memset(history, 0, sizeof history);
   ply = 0;
-  lastMove = NO_MOVE;
-  record(board.hash);
+  record(pos.board.hash);
 }
 
 int Game::set_checked_fen(const char* fen, const char** why) {
@@ -31,7 +30,7 @@ int Game::set_checked_fen(const char* fen, const char** why) {
   set_fen(normal);
   char fields[4][128] = {"", "", "", ""};
   sscanf(normal, "%127s %127s %127s %127s", fields[0], fields[1], fields[2], fields[3]);
-  lastMove = en_passant_step(fields[3], board, map, side);
+  pos.lastMove = en_passant_step(fields[3], pos);
   return 1;
 }
 
@@ -39,13 +38,11 @@ void Game::record(HashKey key) {
   if (ply >= 0 && ply < GAME_HISTORY_SIZE) history[ply] = key;
 }
 
-void Game::record_key() { record(compute_hash(board, side, lastMove)); }
+void Game::record_key() { record(compute_hash(pos)); }
 
 void Game::make(Move m) {
-  domove(board, map, m, side, KEEP_KEY, lastMove);
-  lastMove = m;
+  domove(pos, m);
   ++ply;
-  side ^= 1;
 }
 
 void Game::play(Move m) {

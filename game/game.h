@@ -1,23 +1,20 @@
-// A game: the position (board, map, side to move), the game ply, the last
-// move and the keys of the positions played, with the operations every front
-// end plays a game through.
+// A game: the position, the game ply and the keys of the positions played,
+// with the operations every front end plays a game through.
 #pragma once
 
 #include <cstddef>
 
-#include "board/board.h"
+#include "board/position.h"
 
 constexpr int GAME_HISTORY_SIZE = 1024;
 
 struct Game {
-  Board board;
-  PieceMap map;
-  int side;
+  Position pos;
   // Plies since the position was set (by a FEN or the start position).
   int ply;
-  Move lastMove;
   // Entry p: key of the position after p plies. Plies past the end are not
-  // recorded.
+  // recorded. The game is the one owner of these keys: a search reads those
+  // before its root and keeps the keys of its own line itself.
   HashKey history[GAME_HISTORY_SIZE];
 
   // The empty board, WHITE to move, ply 0, nothing recorded: the game as a
@@ -58,4 +55,4 @@ int check_fen(const char* fen, char* normal, size_t normalSize, const char** why
 
 // The two-square pawn step an en-passant square names (the pawn of the side
 // not to move that has just passed it), or NO_MOVE.
-Move en_passant_step(const char* square, const Board& board, const PieceMap& map, int side);
+Move en_passant_step(const char* square, const Position& pos);

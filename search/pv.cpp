@@ -4,31 +4,32 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 
-int tt_principal_variation(const TranspositionTable& table, Board& board, PieceMap& map, int side,
-                           Move lastMove, Move* out, int max, Move first) {
-  HashKey keys[MAX_PV_LENGTH + 1];
+int tt_principal_variation(const TranspositionTable& table, Position& pos, Move* out, int max,
+                           Move first) {
+  MoveUndo undos[MAX_PV_LENGTH + 1];
   if (max > MAX_PV_LENGTH) max = MAX_PV_LENGTH;
   int n = 0;
   while (n < max) {
-    keys[n] = board.hash;
+    const HashKey key = pos.board.hash;
+    undos[n] = undo_point(pos);
     // A line that comes back to a position of its own would never end.
-    int repeated = 0;
-    for (int k = 0; k < n; ++k) repeated |= keys[k] == board.hash;
+    bool repeated = false;
+    for (int k = 0; k < n; ++k) repeated |= undos[k].key == key;
     if (repeated) break;
     Move wanted = n == 0 ? first : NO_MOVE;
     if (wanted == NO_MOVE) {
       TTEntry entry;
-      if (!table.probe(board.hash, entry) || entry.flag > TT_LOWER) break;
+      if (!table.probe(key, entry) || entry.flag > TT_LOWER) break;
       wanted = entry.move;
     }
-    if (move_id(wanted) == 0) break;
+    if (wanted == NO_MOVE) break;
     // Only a move of the legal list is followed: a key collision must not put
     // an impossible move into the line.
     Move list[MAX_MOVES];
-    const int count = genmoves(board, map, list, side, lastMove);
+    const int count = genmoves(pos, list);
     Move found = NO_MOVE;
     for (int k = 0; k < count && found == NO_MOVE; ++k) {
-      if (move_id(list[k]) == move_id(wanted)) found = with_order(list[k], 0);
+      if (list[k] == wanted) found = with_order(list[k], 0);
       // The first move may be a promotion to a knight, bishop or rook (a
       // root move a front end named), which the generator does not list:
       // it is followed where the queen's promotion is listed.
@@ -38,14 +39,9 @@ int tt_principal_variation(const TranspositionTable& table, Board& board, PieceM
         found = with_order(wanted, 0);
     }
     if (found == NO_MOVE) break;
-    domove(board, map, found, side, KEEP_KEY, lastMove);
+    domove(pos, found);
     out[n++] = found;
-    lastMove = found;
-    side ^= 1;
   }
-  for (int k = n - 1; k >= 0; --k) {
-    side ^= 1;
-    undomove(board, map, out[k], side, KEEP_KEY, keys[k]);
-  }
+  for (int k = n - 1; k >= 0; --k) undomove(pos, out[k], undos[k]);
   return n;
 }

@@ -1,7 +1,7 @@
 // The principal variation as the transposition table holds it.
 #pragma once
 
-#include "board/board.h"
+#include "board/position.h"
 #include "search/table.h"
 
 constexpr int MAX_PV_LENGTH = 64;
@@ -11,6 +11,6 @@ constexpr int MAX_PV_LENGTH = 64;
 // min(max, MAX_PV_LENGTH) moves to `out` and returns how many. The root
 // search stores nothing for the root itself, so a front end passes the
 // search's best move as `first`: the line starts with it (when legal) and
-// the table gives the rest. The board is left as it was.
-int tt_principal_variation(const TranspositionTable& table, Board& board, PieceMap& map, int side,
-                           Move lastMove, Move* out, int max, Move first = NO_MOVE);
+// the table gives the rest. The position is left as it was.
+int tt_principal_variation(const TranspositionTable& table, Position& pos, Move* out, int max,
+                           Move first = NO_MOVE);

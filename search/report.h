@@ -4,25 +4,22 @@
 
 #include <cstdint>
 
-#include "board/board.h"
+#include "board/position.h"
 #include "search/statistics.h"
 #include "search/table.h"
 
-// One report of the root search. board, map, side and lastMove give the
-// position as it stands at the call: the root after a finished iteration,
-// the position after `move` when a root move beats the best. A reporter may
-// walk the principal variation from them in `table`
-// (tt_principal_variation) but must leave them as it found them.
+// One report of the root search. `position` is the position as it stands at
+// the call: the root after a finished iteration, the position after `move`
+// when a root move beats the best. A reporter may walk the principal
+// variation from it in `table` (tt_principal_variation) but must leave it as
+// it found it.
 struct SearchProgress {
   int depth;
   int score;        // the iteration's score; for a new best, the score it beat
   int centiseconds; // CPU time since the search began
   unsigned long nodes;
   Move move;
-  Board* board;
-  PieceMap* map;
-  int side;
-  Move lastMove;
+  Position* position;
   int rootPly; // absolute game ply of the searched position
   const TranspositionTable* table;
   int line; // of several best lines (SearchLimits.multiPv), which one: 1 is the best

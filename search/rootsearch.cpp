@@ -17,20 +17,18 @@ inline int16_t neg(int16_t v) { return int16_t(-v); }
 
 using ReportEntry = void (SearchReporter::*)(const SearchProgress&);
 
-int in_list(const Move* list, int n, Move m) {
+bool in_list(const Move* list, int n, Move m) {
   for (int k = 0; k < n; ++k) {
-    if (move_id(list[k]) == move_id(m)) return 1;
+    if (list[k] == m) return true;
   }
-  return 0;
+  return false;
 }
 
-// The worker takes the game's position and the keys of the game that led to
-// it (those a repetition test can reach: up to the root's ply).
+// The worker takes the game's position; the keys of the game that led to it
+// it reads from the game itself.
 void take_position(Worker& w, const Game& game) {
-  w.board = game.board;
-  memcpy(w.map, game.map, sizeof w.map);
-  const int keys = game.ply < 0 ? 0 : game.ply < GAME_HISTORY_SIZE ? game.ply : GAME_HISTORY_SIZE;
-  memcpy(w.history, game.history, sizeof(HashKey) * size_t(keys));
+  w.pos = game.pos;
+  w.gameKeys = game.history;
 }
 
 // Helpers search the same position beside the main worker; so that they do
@@ -51,23 +49,19 @@ int skips_iteration(int id, int depth) {
 struct Root {
   Worker& w;
   SearchReporter* reporter;
-  int side;
-  Move lastMove;
   int rootPly;
-  HashKey rootKey;
+  MoveUndo rootUndo;
   Move* list;
   int n;
 
   // One progress report: iteration, score, CPU centiseconds, nodes and the
   // move, with the worker's position as it stands. The CPU time is read even
   // when nobody listens, so that the statistics are the same either way.
-  void report(ReportEntry entry, int iteration, int score, Move m, int atSide, Move atLast,
-              int line) {
+  void report(ReportEntry entry, int iteration, int score, Move m, int line) {
     w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
     if (reporter == nullptr) return;
     const SearchProgress progress = {iteration,        score,   int(w.stats.seconds * 100),
-                                     w.search_nodes(), m,       &w.board,
-                                     &w.map,           atSide,  atLast,
+                                     w.search_nodes(), m,       &w.pos,
                                      rootPly,          w.table, line};
     (reporter->*entry)(progress);
   }
@@ -87,54 +81,56 @@ struct Root {
   // order value. Returns the pass's best score, and its move in `best`;
   // after a hard stop the pass means nothing (the caller drops the
   // iteration).
+  // The score of the root move just made, searched to `depth` within the
+  // window (alpha, beta) seen from the root.
+  int16_t child(int depth, int16_t alpha, int16_t beta) {
+    return neg(alphabeta(w, depth - 1, rootPly + 1, neg(beta), neg(alpha), ROOT_CHILD_FLAGS));
+  }
+
   int16_t pass(int from, int depth, Move& best) {
-    Board& board = w.board;
-    PieceMap& map = w.map;
+    Position& pos = w.pos;
     // The first move with the open window. A score that is not above
-    // -SCORE_INFINITE leaves the next moves to find a real bound first.
-    int pending;
+    // -SCORE_INFINITE leaves the next moves to find a real bound first:
+    // until then (`pending`) they get the open window above the best score.
+    bool pending;
     announce(depth, best, 1);
-    domove(board, map, best, side, KEEP_KEY, lastMove);
-    int16_t s = neg(alphabeta(w, side ^ 1, depth - 1, rootPly + 1, best, -SCORE_INFINITE,
-                              SCORE_INFINITE, COUNT_STATS, NULL_MOVE_ALLOWED));
-    undomove(board, map, best, side, KEEP_KEY, rootKey);
+    domove(pos, best);
+    int16_t s = child(depth, -SCORE_INFINITE, SCORE_INFINITE);
+    undomove(pos, best, rootUndo);
     if (w.aborted) return s;
     int16_t bestscore;
     if (s >= SCORE_REAL_MIN) {
       bestscore = s;
-      pending = 0;
+      pending = false;
     } else {
       bestscore = -SCORE_INFINITE;
-      pending = 1;
+      pending = true;
     }
 
     // The other moves, with a null window once a bound is known.
-    const Move key = move_id(best);
+    const Move searchedFirst = best;
     int number = 1;
     for (int k = from; k < n; ++k) {
       const Move m = list[k];
-      if (move_id(m) == key) continue;
+      if (m == searchedFirst) continue;
       announce(depth, m, ++number);
-      domove(board, map, m, side, KEEP_KEY, lastMove);
+      domove(pos, m);
       if (pending) {
-        s = neg(alphabeta(w, side ^ 1, depth - 1, rootPly + 1, m, -SCORE_INFINITE, neg(bestscore),
-                          COUNT_STATS, NULL_MOVE_ALLOWED));
+        s = child(depth, bestscore, SCORE_INFINITE);
       } else {
-        s = neg(alphabeta(w, side ^ 1, depth - 1, rootPly + 1, m, int16_t(-bestscore - 1),
-                          neg(bestscore), COUNT_STATS, NULL_MOVE_ALLOWED));
+        s = child(depth, bestscore, int16_t(bestscore + 1));
         if (s > bestscore && !w.aborted) {
-          report(&SearchReporter::new_best, depth, bestscore, m, side ^ 1, m, 1);
-          pending = 1;
-          s = neg(alphabeta(w, side ^ 1, depth - 1, rootPly + 1, m, -SCORE_INFINITE, neg(bestscore),
-                            COUNT_STATS, NULL_MOVE_ALLOWED));
+          report(&SearchReporter::new_best, depth, bestscore, m, 1);
+          pending = true;
+          s = child(depth, bestscore, SCORE_INFINITE);
         }
       }
-      undomove(board, map, m, side, KEEP_KEY, rootKey);
+      undomove(pos, m, rootUndo);
       if (w.aborted) break;
       list[k] = with_order(list[k], s);
       if (s > bestscore) {
         bestscore = s;
-        pending = 0;
+        pending = false;
         best = list[k];
       }
     }
@@ -172,9 +168,7 @@ int restrict_root_moves(Move* list, int n, const SearchLimits& limits) {
 
 SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
                         SearchReporter* reporter) {
-  const int side = game.side;
   const int rootPly = game.ply;
-  const Move lastMove = game.lastMove;
   const int maxDepth = limits.maxDepth;
   SearchResult result{};
 
@@ -197,17 +191,16 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
   w.depth = 0;
   w.rootPly = rootPly;
   w.maxPly = rootPly;
-  Board& board = w.board;
-  PieceMap& map = w.map;
+  Position& pos = w.pos;
 
-  // Step 2: the root's own history entry.
-  w.record(rootPly, board.hash);
-  const HashKey rootKey = board.hash;
+  // Step 2: the root's key, first of the line's keys.
+  const HashKey rootKey = pos.board.hash;
+  if (rootPly >= 0 && rootPly < GAME_HISTORY_SIZE) w.lineKeys[0] = rootKey;
 
   // Step 3: the root moves (those the front end asks for, when it names
   // some).
   Move list[MAX_MOVES];
-  const int generated = genmoves(board, map, list, side, lastMove);
+  const int generated = genmoves(pos, list);
   w.stats.moves += generated;
   if (generated == 0) {
     result.best = NO_MOVE;
@@ -222,8 +215,8 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
   Move best = list[0];
   if (TTEntry entry; w.table->probe(rootKey, entry) && entry.flag <= TT_LOWER) {
     w.stats.ttMove += 1;
-    if (move_id(entry.move) != 0 && in_list(list, n, entry.move)) {
-      best = with_castle(move_id(entry.move), board.castle);
+    if (entry.move != NO_MOVE && in_list(list, n, entry.move)) {
+      best = with_castle(move_id(entry.move), pos.board.castle);
     }
   }
 
@@ -231,7 +224,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
   if (reporter != nullptr) reporter->search_started();
 
   // Step 6: one best line, or several (never more than there are moves).
-  Root root{w, reporter, side, lastMove, rootPly, rootKey, list, n};
+  Root root{w, reporter, rootPly, undo_point(pos), list, n};
   const int lines = limits.multiPv <= 1 ? 1 : limits.multiPv < n ? limits.multiPv : n;
   int16_t bestscore = -SCORE_INFINITE;
   // What the last completed iteration found; a stopped iteration is dropped.
@@ -254,7 +247,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
         // Step 7.2: re-sort by the new scores (the first move keeps its old
         // order value) and report the iteration.
         sort_moves(list, n);
-        root.report(&SearchReporter::iteration_done, i, bestscore, best, side, lastMove, 1);
+        root.report(&SearchReporter::iteration_done, i, bestscore, best, 1);
       } else {
         // Step 7.1 of several lines: pass j searches the moves not yet taken
         // by the lines before it, starting with line j of the last iteration,
@@ -265,7 +258,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
           const int16_t s = root.pass(j, i, first);
           if (w.aborted) break;
           int at = j;
-          while (move_id(list[at]) != move_id(first)) ++at;
+          while (list[at] != first) ++at;
           const Move taken = with_order(list[at], s);
           for (; at > j; --at) list[at] = list[at - 1];
           list[j] = taken;
@@ -279,8 +272,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
         best = list[0];
         bestscore = move_order(list[0]);
         for (int j = 0; j < lines; ++j) {
-          root.report(&SearchReporter::iteration_done, i, move_order(list[j]), list[j], side,
-                      lastMove, j + 1);
+          root.report(&SearchReporter::iteration_done, i, move_order(list[j]), list[j], j + 1);
         }
       }
       doneBest = best;

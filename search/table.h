@@ -151,12 +151,12 @@ private:
   // Data word: move identity in bits 0-29, score 30-45, flag 46-53, horizon
   // 54-61 (TTSlot::EMPTY_DATA is the data of an empty slot).
   static uint64_t pack(Move move, int16_t score, uint8_t flag, int8_t horizon) {
-    return (move & MOVE_ID_MASK) | uint64_t(uint16_t(score)) << 30 | uint64_t(flag) << 46 |
+    return (move.bits & MOVE_ID_MASK) | uint64_t(uint16_t(score)) << 30 | uint64_t(flag) << 46 |
            uint64_t(uint8_t(horizon)) << 54;
   }
   static int8_t horizon_of(uint64_t data) { return int8_t(uint8_t(data >> 54)); }
   static TTEntry unpack(HashKey key, uint64_t data) {
-    return {key, data & MOVE_ID_MASK, int16_t(uint16_t(data >> 30)), uint8_t(data >> 46),
+    return {key, Move{data & MOVE_ID_MASK}, int16_t(uint16_t(data >> 30)), uint8_t(data >> 46),
             horizon_of(data)};
   }
   static int holds(const TTSlot& slot, HashKey key) {

@@ -1,6 +1,7 @@
-// A worker: everything one search writes. Its own copy of the root position
-// and of the game's key history, its statistics, its stop state and its pawn
-// cache; the transposition table it reads and writes is shared and passed in.
+// A worker: everything one search writes. Its own copy of the root position,
+// the keys of the line it searches, its statistics, its stop state and its
+// pawn cache; the transposition table it reads and writes is shared and
+// passed in.
 // A worker is large (the pawn cache): it lives on the heap, made once and
 // used for search after search.
 #pragma once
@@ -40,11 +41,13 @@ struct Worker {
   Worker& operator=(const Worker&) = delete;
 
   // The position searched, changed only by strictly nested domove/undomove
-  // pairs, and the keys of the game that led to it (entry p: the position
-  // at absolute ply p; the search records the positions of its own line).
-  Board board;
-  PieceMap map;
-  HashKey history[GAME_HISTORY_SIZE];
+  // pairs.
+  Position pos;
+  // The keys of the positions before it: the game's own (entry p: the
+  // position at absolute ply p, read for p below rootPly), and those of the
+  // line searched (entry p - rootPly: the node at absolute ply p).
+  const HashKey* gameKeys = nullptr;
+  HashKey lineKeys[GAME_HISTORY_SIZE];
 
   SearchStatistics stats;
 
@@ -85,9 +88,22 @@ struct Worker {
   int rootPly = 0;
   int maxPly = 0;
 
-  // Records `key` at absolute ply `ply` when the ply lies inside the history.
-  void record(int ply, HashKey key) {
-    if (ply >= 0 && ply < GAME_HISTORY_SIZE) history[ply] = key;
+  // Records the key of the node at absolute ply `ply` (rootPly or deeper,
+  // below GAME_HISTORY_SIZE) and tells whether it is the third occurrence of
+  // its position: only entries at an even distance (same side to move) are
+  // compared, back to the start of the game, the line's own first, then the
+  // game's.
+  bool record_and_repeats(int ply, HashKey key) {
+    lineKeys[ply - rootPly] = key;
+    int count = 1;
+    int i = ply - 2;
+    for (; i >= rootPly; i -= 2) {
+      if (lineKeys[i - rootPly] == key && ++count > 2) return true;
+    }
+    for (; i >= 0; i -= 2) {
+      if (gameKeys[i] == key && ++count > 2) return true;
+    }
+    return false;
   }
 
   // Notes a node at absolute ply `ply` (for the deepest ply reached).

@@ -6,12 +6,13 @@
 #include <cstdio>
 
 #include "board/board.h"
+#include "board/position.h"
 #include "book/book.h"
 
 // genmoves as it was before the check and pin masks: every candidate is made,
 // the king tested and the move taken back. Slower; the reference of the
 // generator's tests.
-int genmoves_by_trial(Board& board, PieceMap& map, Move* list, int side, Move lastMove);
+int genmoves_by_trial(Position& pos, Move* list);
 
 // First book entry whose key is not below `key` (binary search over whole
 // entries).

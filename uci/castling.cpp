@@ -9,9 +9,11 @@
 #include "board/movetext.h"
 #include "board/primitives.h"
 
-Move uci_castling_by_the_rules(const Board& board, const PieceMap& map, int side,
-                               const char* text) {
-  const Move m = parse_move(text, board, map, side);
+Move uci_castling_by_the_rules(const Position& pos, const char* text) {
+  const Board& board = pos.board;
+  const PieceMap& map = pos.map;
+  const int side = pos.side;
+  const Move m = parse_move(text, pos);
   const int home = king_home(side);
   if (m == NO_MOVE || move_piece(m) != KING || move_from(m) != home) return NO_MOVE;
   if (!(board.bb[side] & board.bb[KING] & square_bit(home))) return NO_MOVE;

@@ -135,7 +135,7 @@ int time_share_of(const UciGoLimits& go, UciSession& s, UciTimeShare& share) {
     share = {int(t), int(t)};
     return 1;
   }
-  const int side = s.game.side;
+  const int side = s.game.pos.side;
   const int64_t clock = side == WHITE ? go.wtime : go.btime;
   const int64_t inc = side == WHITE ? go.winc : go.binc;
   if (clock < 0) return 0;
@@ -237,8 +237,7 @@ int search_moves_of(const UciGoLimits& go, Game& game, Move* moves) {
   int n = 0, ignored = 0;
   char notice[160] = "";
   for (int k = 0; k < go.searchMoveCount; ++k) {
-    const Move m =
-        legal_move_from_text(game.board, game.map, game.side, game.lastMove, go.searchMoves[k]);
+    const Move m = legal_move_from_text(game.pos, go.searchMoves[k]);
     if (m != NO_MOVE) {
       moves[n++] = m;
     } else if (ignored++ == 0) {
@@ -307,23 +306,22 @@ int uci_go(UciSession& s, const char* line) {
   const Move best = s.engine.think(game, limits, &s.reporter).best;
 
   if (best == NO_MOVE) {
-    uci_send(in_check(game.board, game.side) ? "info depth 0 score mate 0"
-                                             : "info depth 0 score cp 0");
+    uci_send(in_check(game.pos.board, game.pos.side) ? "info depth 0 score mate 0"
+                                                     : "info depth 0 score cp 0");
   }
   run.wait_for_release();
 
   char text[8], ponder[8], out[64];
   UciReporter& r = s.reporter;
-  if (best != NO_MOVE && r.lastPvLength >= 1 && move_id(r.lastPv[0]) != move_id(best)) {
+  if (best != NO_MOVE && r.lastPvLength >= 1 && r.lastPv[0] != best) {
     // The move played is not the start of the line last reported (a helper
     // found it in a deeper iteration): the table may hold the reply to
     // ponder on.
-    r.lastPvLength = tt_principal_variation(s.engine.table(), game.board, game.map, game.side,
-                                            game.lastMove, r.lastPv, 2, best);
+    r.lastPvLength = tt_principal_variation(s.engine.table(), game.pos, r.lastPv, 2, best);
   }
   if (best == NO_MOVE) {
     snprintf(out, sizeof out, "bestmove 0000");
-  } else if (r.lastPvLength >= 2 && move_id(r.lastPv[0]) == move_id(best)) {
+  } else if (r.lastPvLength >= 2 && r.lastPv[0] == best) {
     snprintf(out, sizeof out, "bestmove %s ponder %s", move_text(best, text),
              move_text(r.lastPv[1], ponder));
   } else {

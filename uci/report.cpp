@@ -25,8 +25,7 @@ void UciReporter::iteration_done(const SearchProgress& p) {
   // shown is at most as long as the iteration is deep.
   const int pvMax = p.depth < 1 ? 1 : (p.depth < MAX_PV_LENGTH ? p.depth : MAX_PV_LENGTH);
   Move pv[MAX_PV_LENGTH];
-  const int pvLength =
-      tt_principal_variation(*p.table, *p.board, *p.map, p.side, p.lastMove, pv, pvMax, p.move);
+  const int pvLength = tt_principal_variation(*p.table, *p.position, pv, pvMax, p.move);
   if (p.line == 1) {
     for (int k = 0; k < pvLength; ++k) lastPv[k] = pv[k];
     lastPvLength = pvLength;

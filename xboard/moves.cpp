@@ -59,8 +59,8 @@ void command_usermove(XboardSession& s, const char* line) {
   // A word that merely contains "usermove", or text that does not name two
   // squares, is no move: the game stays as it was.
   if (sscanf(line, "usermove %255s", text) != 1 || !valid_move_text(text)) return;
-  s.game.play(parse_move(text, s.game.board, s.game.map, s.game.side));
-  print_board(s.game.board, s.game.map);
+  s.game.play(parse_move(text, s.game.pos));
+  print_board(s.game.pos.board, s.game.pos.map);
   if (s.forceMode) return;
 
   s.game.record_key();
@@ -68,7 +68,7 @@ void command_usermove(XboardSession& s, const char* line) {
   const Move m = engine_move(s);
   if (m == NO_MOVE) return;
   s.game.make(m);
-  print_board(s.game.board, s.game.map);
+  print_board(s.game.pos.board, s.game.pos.map);
   print_move(m);
   printf("\neval score = %i\n", s.lastScore);
 }

@@ -35,7 +35,7 @@ public:
 
   void position_set(int index, const Game& game) override {
     printf("Doing BK Test %02i:\n", index + 1);
-    print_board(game.board, game.map);
+    print_board(game.pos.board, game.pos.map);
   }
 
   void position_searched(int index, const Game&, const SearchResult& result) override {

@@ -56,19 +56,12 @@ constexpr int SESSION_MAX_THREADS = 2;
 const char StartFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // The game position, to compare and to search moves in.
-inline Spot spot_of(const Game& g) {
-  Spot s;
-  s.board = g.board;
-  memcpy(s.map, g.map, sizeof s.map);
-  s.side = g.side;
-  s.last = g.lastMove;
-  return s;
-}
+inline Spot spot_of(const Game& g) { return g.pos; }
 
 inline int same_game(const Game& a, const Game& b) {
-  return memcmp(&a.board, &b.board, sizeof a.board) == 0 &&
-         memcmp(a.map, b.map, sizeof a.map) == 0 && a.side == b.side && a.ply == b.ply &&
-         a.lastMove == b.lastMove;
+  return memcmp(&a.pos.board, &b.pos.board, sizeof a.pos.board) == 0 &&
+         memcmp(a.pos.map, b.pos.map, sizeof a.pos.map) == 0 && a.pos.side == b.pos.side &&
+         a.ply == b.ply && a.pos.lastMove.bits == b.pos.lastMove.bits;
 }
 
 inline int is_start_position(const Game& g) {
@@ -80,8 +73,9 @@ inline int is_start_position(const Game& g) {
 }
 
 inline const char* board_fault(const Game& g) {
-  if (!consistent_setup(g.board, g.map, g.side)) return "the game's board is not consistent";
-  if (!one_king_each(g.board)) return "the game's board has not one king a side";
+  if (!consistent_setup(g.pos.board, g.pos.map, g.pos.side))
+    return "the game's board is not consistent";
+  if (!one_king_each(g.pos.board)) return "the game's board has not one king a side";
   return nullptr;
 }
 
@@ -97,7 +91,7 @@ inline std::vector<Move> root_moves(const std::string& line, const Spot& at) {
     if (w[i] != "searchmoves") continue;
     for (size_t k = i + 1; k < w.size() && uci_move_word(w[k].c_str(), w[k].size()); ++k) {
       Spot s = at;
-      const Move m = legal_move_from_text(s.board, s.map, s.side, s.last, w[k].c_str());
+      const Move m = legal_move_from_text(s, w[k].c_str());
       if (m != NO_MOVE) named.push_back(m);
     }
   }

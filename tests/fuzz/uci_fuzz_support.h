@@ -32,19 +32,15 @@ inline int one_king_each(const Board& board) {
 }
 
 // A position and the move that led to it.
-struct Spot {
-  Board board;
-  PieceMap map;
-  int side;
-  Move last;
-};
+// A position of the session's game, to search moves in.
+using Spot = Position;
 
 // The engine's legal moves in the position (its generator lists promotions
 // to a queen only).
 inline std::vector<Move> legal_moves(const Spot& at) {
   Spot s = at;
   Move list[MAX_MOVES];
-  const int n = genmoves(s.board, s.map, list, s.side, s.last);
+  const int n = genmoves(s, list);
   return std::vector<Move>(list, list + n);
 }
 
@@ -52,7 +48,7 @@ inline std::vector<Move> legal_moves(const Spot& at) {
 // or NO_MOVE.
 inline Move listed(const Spot& at, const std::string& text) {
   Spot s = at;
-  const Move m = legal_move_from_text(s.board, s.map, s.side, s.last, text.c_str());
+  const Move m = legal_move_from_text(s, text.c_str());
   char t[8];
   return m != NO_MOVE && text == move_text(m, t) ? m : NO_MOVE;
 }
@@ -70,11 +66,7 @@ inline int under_promotion_of(Move m, const std::vector<Move>& legal) {
 }
 
 // Makes a listed move.
-inline void advance(Spot& s, Move m) {
-  domove(s.board, s.map, m, s.side, KEEP_KEY, s.last);
-  s.last = m;
-  s.side ^= 1;
-}
+inline void advance(Spot& s, Move m) { domove(s, m); }
 
 // Standard output (file descriptor 1) caught in a memory file for as long
 // as the value lives; what was written since the last look is read back.

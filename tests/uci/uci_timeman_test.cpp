@@ -97,9 +97,7 @@ struct SimulatedGame {
   int64_t moves_to_go() const {
     return movesPerControl ? movesPerControl - engineMoves % movesPerControl : 0;
   }
-  void play(const char* text) {
-    game.play(legal_move_from_text(game.board, game.map, game.side, game.lastMove, text));
-  }
+  void play(const char* text) { game.play(legal_move_from_text(game.pos, text)); }
   // One move of the engine and the opponent's reply (which takes 300 ms).
   // `part` of the way from the budget to the hard limit is spent.
   UciTimeShare move(double part) {

@@ -22,15 +22,16 @@ namespace {
 const char* const INITIAL = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const char* const SYSTEM_BOOK = "/usr/share/games/gnuchess/book.bin";
 
-struct Position {
-  Board board;
-  PieceMap map;
-  int side = WHITE;
-};
+// An empty position with WHITE to move (a FEN without a side keeps it).
+Position blank_position() {
+  Position p{};
+  p.side = WHITE;
+  return p;
+}
 
 Position load(const std::string& fen) {
-  Position p;
-  read_fen(fen.c_str(), p.board, p.map, p.side);
+  Position p = blank_position();
+  read_fen(fen.c_str(), p);
   return p;
 }
 
@@ -79,10 +80,11 @@ std::vector<BookEntry> around(HashKey key, int below, int above, std::vector<Boo
 
 int generated(const Position& p, Move m, Move lastMove = NO_MOVE) {
   Position q = p;
+  q.lastMove = lastMove;
   Move list[MAX_MOVES];
-  int n = genmoves(q.board, q.map, list, q.side, lastMove);
+  int n = genmoves(q, list);
   for (int i = 0; i < n; i++)
-    if (move_id(list[i]) == move_id(m)) return 1;
+    if (list[i] == m) return 1;
   return 0;
 }
 
@@ -116,8 +118,9 @@ protected:
   }
 
   BookProbe probe(const std::string& fen, Move lastMove = NO_MOVE) const {
-    const Position p = load(fen);
-    return book_.probe(p.board, p.map, p.side, lastMove);
+    Position p = load(fen);
+    p.lastMove = lastMove;
+    return book_.probe(p);
   }
 
   Book book_;

@@ -108,7 +108,7 @@ TEST_F(HardStopTest, ReachedLimitPlaysTheLastCompletedIteration) {
         EXPECT_EQ(stopped.score, -32000);
         Position p = from_fen(fen);
         Move list[MAX_MOVES];
-        genmoves(p.board, p.map, list, p.side, p.last);
+        genmoves(p, list);
         EXPECT_EQ(move_id(stopped.move), move_id(list[0]));
       } else {
         int score = 0;
@@ -135,7 +135,7 @@ TEST_F(HardStopTest, WallClockLimitEndsALongSearch) {
   // with the same score (the exact choice is pinned by the node-cap test).
   Position p = from_fen(fen);
   Move list[MAX_MOVES];
-  const int n = genmoves(p.board, p.map, list, p.side, p.last);
+  const int n = genmoves(p, list);
   int legal = 0;
   for (int k = 0; k < n; ++k) legal |= move_id(list[k]) == move_id(r.move);
   EXPECT_TRUE(legal);

@@ -34,12 +34,12 @@ TEST_F(LinesTest, EachIterationReportsItsLinesBestFirst) {
   const std::vector<SearchProgress> lines = rec.of(RecordingReporter::ITERATION);
   ASSERT_EQ(lines.size(), 5u * 3u);
   for (int depth = 1; depth <= 5; ++depth) {
-    std::set<Move> moves;
+    std::set<uint64_t> moves;
     for (int j = 0; j < 3; ++j) {
       const SearchProgress& line = lines[size_t(3 * (depth - 1) + j)];
       EXPECT_EQ(line.depth, depth);
       EXPECT_EQ(line.line, j + 1);
-      moves.insert(move_id(line.move));
+      moves.insert(move_id(line.move).bits);
       if (j > 0) EXPECT_LE(line.score, lines[size_t(3 * (depth - 1) + j - 1)].score);
     }
     EXPECT_EQ(moves.size(), 3u) << "three different moves at depth " << depth;
@@ -113,9 +113,7 @@ TEST(EngineThreads, BackAtOneThreadTheSearchIsExactlyTheSingleOne) {
   Game g2 = game_of(p, 0);
   const SearchResult parallel = engine.think(g2, depth_limits(6), nullptr);
   char text[8];
-  EXPECT_NE(
-      legal_move_from_text(g2.board, g2.map, g2.side, g2.lastMove, move_text(parallel.best, text)),
-      NO_MOVE);
+  EXPECT_NE(legal_move_from_text(g2.pos, move_text(parallel.best, text)), NO_MOVE);
   EXPECT_GE(parallel.depth, 6);
 
   engine.set_threads(1);

@@ -20,7 +20,7 @@ TEST(SearchReport, ReporterHearsEveryIterationAndNothingIsPrinted) {
   game.reset();
   game.set_fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   game.ply = 6;
-  const HashKey root = game.board.hash;
+  const HashKey root = game.pos.board.hash;
   RecordingReporter rec;
   testing::internal::CaptureStdout();
   const SearchResult r = engine->think(game, depth_limits(5), &rec);
@@ -36,9 +36,11 @@ TEST(SearchReport, ReporterHearsEveryIterationAndNothingIsPrinted) {
   ASSERT_EQ(iterations.size(), 5u);
   for (size_t i = 0; i < iterations.size(); ++i) {
     EXPECT_EQ(iterations[i].depth, int(i) + 1);
-    EXPECT_EQ(iterations[i].side, WHITE);
     EXPECT_EQ(iterations[i].rootPly, 6);
     EXPECT_EQ(iterations[i].table, &engine->table());
+  }
+  for (const RecordingReporter::Report& report : rec.reports) {
+    if (report.kind == RecordingReporter::ITERATION) EXPECT_EQ(report.side, WHITE);
   }
   const SearchProgress& last = iterations.back();
   EXPECT_EQ(last.move, r.best);
@@ -50,8 +52,8 @@ TEST(SearchReport, ReporterHearsEveryIterationAndNothingIsPrinted) {
   for (const RecordingReporter::Report& report : rec.reports) {
     if (report.kind != RecordingReporter::NEW_BEST) continue;
     ++bests;
-    EXPECT_EQ(report.progress.side, BLACK);
-    EXPECT_EQ(report.progress.lastMove, report.progress.move);
+    EXPECT_EQ(report.side, BLACK);
+    EXPECT_EQ(report.lastMove.bits, report.progress.move.bits);
     EXPECT_NE(report.boardKey, root);
   }
   EXPECT_GT(bests, 0);
@@ -70,8 +72,8 @@ void store_line(TranspositionTable& table, Position p, std::initializer_list<con
   for (const char* t : texts) {
     const Move m = board_test::text_move(p, t);
     table.store(p.board.hash, m, 0, TT_EXACT, 10);
-    domove(p.board, p.map, m, p.side, 1, p.last);
-    p.last = m;
+    domove(p.board, p.map, m, p.side, 1, p.lastMove);
+    p.lastMove = m;
     p.side ^= 1;
   }
 }
@@ -90,7 +92,7 @@ TEST(SearchReport, PrincipalVariationFollowsLegalTableMoves) {
   const Position before = p;
   Move pv[MAX_PV_LENGTH];
   auto walk = [&](int max, Move first = NO_MOVE) {
-    const int n = tt_principal_variation(table, p.board, p.map, p.side, p.last, pv, max, first);
+    const int n = tt_principal_variation(table, p, pv, max, first);
     EXPECT_TRUE(same_position(p, before));
     return line_of(pv, n);
   };
@@ -121,8 +123,7 @@ TEST(SearchReport, PrincipalVariationAfterASearchStartsWithItsMove) {
   const Position before = p;
   const Move best = rootsearch(*rig.worker, game_of(p), depth_limits(6), nullptr).best;
   Move pv[MAX_PV_LENGTH];
-  const int n =
-      tt_principal_variation(rig.table, p.board, p.map, p.side, p.last, pv, MAX_PV_LENGTH, best);
+  const int n = tt_principal_variation(rig.table, p, pv, MAX_PV_LENGTH, best);
   EXPECT_TRUE(same_position(p, before));
   ASSERT_GE(n, 1);
   EXPECT_EQ(move_id(pv[0]), move_id(best));
@@ -130,11 +131,10 @@ TEST(SearchReport, PrincipalVariationAfterASearchStartsWithItsMove) {
   Position at = p;
   for (int k = 0; k < n; ++k) {
     char text[8];
-    const Move legal =
-        legal_move_from_text(at.board, at.map, at.side, at.last, move_text(pv[k], text));
+    const Move legal = legal_move_from_text(at, move_text(pv[k], text));
     ASSERT_EQ(move_id(legal), move_id(pv[k])) << k;
-    domove(at.board, at.map, legal, at.side, 1, at.last);
-    at.last = legal;
+    domove(at.board, at.map, legal, at.side, 1, at.lastMove);
+    at.lastMove = legal;
     at.side ^= 1;
   }
 }

@@ -44,9 +44,10 @@ protected:
     limits.budgetMs = budgetMs;
     const SearchResult r = rootsearch(*rig.worker, game, limits, &rec);
     EXPECT_EQ(std::memcmp(&before, &game, sizeof game), 0) << "game changed";
-    EXPECT_EQ(std::memcmp(&rig.worker->board, &game.board, sizeof game.board), 0)
+    EXPECT_EQ(std::memcmp(&rig.worker->pos.board, &game.pos.board, sizeof game.pos.board), 0)
         << "board not restored";
-    EXPECT_EQ(std::memcmp(rig.worker->map, game.map, sizeof game.map), 0) << "map not restored";
+    EXPECT_EQ(std::memcmp(rig.worker->pos.map, game.pos.map, sizeof game.pos.map), 0)
+        << "map not restored";
     // The statistics go out through the engine, with the result's counts
     // (EngineThinkTest); the root search itself only returns them.
     EXPECT_EQ(rec.count(RecordingReporter::FINISHED), 0);
@@ -60,7 +61,7 @@ protected:
 TEST_F(RootSearchTest, NoIterationWithoutTimeOrDepth) {
   Position p = from_fen(board_test::START_FEN);
   Move list[MAX_MOVES];
-  genmoves(p.board, p.map, list, WHITE, NO_MOVE);
+  genmoves_as(p, list, WHITE, NO_MOVE);
   for (int limit : {0, -3}) {
     // Depth limit 0 or below: the heading and the statistics, nothing searched.
     const SearchResult r = run(p, limit);
@@ -91,7 +92,7 @@ TEST_F(RootSearchTest, NoIterationWithoutTimeOrDepth) {
 TEST_F(RootSearchTest, TableMoveThatIsNoRootMoveIsNotPlayed) {
   Position p = from_fen(board_test::START_FEN);
   Move list[MAX_MOVES];
-  genmoves(p.board, p.map, list, WHITE, NO_MOVE);
+  genmoves_as(p, list, WHITE, NO_MOVE);
   rig.table.allocate(1);
   game = game_of(p, 40);
   // e2e5 fits the board (own pawn, empty square) but is no legal move.
@@ -197,7 +198,7 @@ TEST_F(RootSearchTest, StalemateAndSingleMoveAndNoMove) {
   // A single legal move (Ka8-b8) is still searched to the depth limit.
   Move list[MAX_MOVES];
   Position one = from_fen("k7/8/1K6/8/8/8/8/2Q5 b - - 0 1");
-  ASSERT_EQ(genmoves(one.board, one.map, list, BLACK, NO_MOVE), 1);
+  ASSERT_EQ(genmoves_as(one, list, BLACK, NO_MOVE), 1);
   SearchResult r = run(one, 3);
   EXPECT_EQ(r.best, list[0]);
   std::vector<std::string> lines = lines_of(rec.thinking());
@@ -385,7 +386,7 @@ TEST_F(EngineThinkTest, NoLegalMoveNothingToPlayOrReport) {
     EXPECT_EQ(r.searched, 0) << fen;
     EXPECT_EQ(r.bookMove, 0) << fen;
     EXPECT_TRUE(rec.reports.empty()) << fen;
-    EXPECT_EQ(game.history[7], game.board.hash) << fen;
+    EXPECT_EQ(game.history[7], game.pos.board.hash) << fen;
     EXPECT_EQ(game.ply, 7);
   }
 }

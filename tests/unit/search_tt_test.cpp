@@ -99,18 +99,18 @@ TEST_F(TTTest, BucketSlotsAndReplacement) {
     const uint32_t s0 = i, s1 = i ^ 1, s2 = i ^ 2;
     table.allocate(1);
     // Horizon 0 is not above an empty slot's 0: straight to the third slot.
-    table.store(key_at(i, 1), 11, 10, TT_LOWER, 0);
+    table.store(key_at(i, 1), Move{11}, 10, TT_LOWER, 0);
     EXPECT_EQ(at(s2).key, key_at(i, 1));
     // Any positive horizon takes the first slot of an empty bucket.
-    table.store(key_at(i, 2), 22, 20, TT_EXACT, 5);
+    table.store(key_at(i, 2), Move{22}, 20, TT_EXACT, 5);
     EXPECT_EQ(at(s0).key, key_at(i, 2));
     // Not above 5 but above 0: the second slot.
-    table.store(key_at(i, 3), 33, 30, TT_LOWER, 5 - 2);
+    table.store(key_at(i, 3), Move{33}, 30, TT_LOWER, 5 - 2);
     EXPECT_EQ(at(s1).key, key_at(i, 3));
     // Not above either: the third slot is overwritten whatever it holds.
-    table.store(key_at(i, 4), 44, -40, TT_EXACT, 3);
+    table.store(key_at(i, 4), Move{44}, -40, TT_EXACT, 3);
     EXPECT_EQ(at(s2).key, key_at(i, 4));
-    EXPECT_EQ(at(s2).move, 44u);
+    EXPECT_EQ(at(s2).move.bits, 44u);
     EXPECT_EQ(at(s2).score, -40);
     EXPECT_EQ(at(s2).flag, TT_EXACT);
     EXPECT_EQ(at(s0).key, key_at(i, 2));
@@ -118,7 +118,7 @@ TEST_F(TTTest, BucketSlotsAndReplacement) {
     // The fourth slot of the group is never used.
     EXPECT_EQ(at(i ^ 3).key, 0u);
     // A deeper store replaces the first slot.
-    table.store(key_at(i, 5), 55, 50, TT_LOWER, 6);
+    table.store(key_at(i, 5), Move{55}, 50, TT_LOWER, 6);
     EXPECT_EQ(at(s0).key, key_at(i, 5));
     TTEntry e;
     EXPECT_EQ(table.probe(key_at(i, 2), e), 0);
@@ -130,38 +130,38 @@ TEST_F(TTTest, BucketSlotsAndReplacement) {
 
 TEST_F(TTTest, SameKeyTwiceProbeFindsEarlierSlot) {
   const HashKey k = key_at(8, 77);
-  table.store(k, 1, 100, TT_LOWER, 4);
-  table.store(k, 2, 200, TT_EXACT, 4); // not above 4: second slot
+  table.store(k, Move{1}, 100, TT_LOWER, 4);
+  table.store(k, Move{2}, 200, TT_EXACT, 4); // not above 4: second slot
   EXPECT_EQ(at(8).score, 100);
   EXPECT_EQ(at(9).score, 200);
   TTEntry e;
   ASSERT_EQ(table.probe(k, e), 1);
   EXPECT_EQ(e.score, 100);
-  EXPECT_EQ(e.move, 1u);
+  EXPECT_EQ(e.move.bits, 1u);
 }
 
 TEST_F(TTTest, HorizonIsSignedEightBits) {
   // D + ply = 130 is stored as -126, which compares below an empty slot's 0.
   const HashKey k = key_at(40, 9);
-  table.store(k, 1, 0, TT_LOWER, int8_t(130));
+  table.store(k, Move{1}, 0, TT_LOWER, int8_t(130));
   EXPECT_EQ(at(42).key, k);
   EXPECT_EQ(at(42).horizon, -126);
   // 127 is the largest: it beats the -126 entry as well as the empty slots.
-  table.store(key_at(40, 10), 1, 0, TT_LOWER, int8_t(127));
+  table.store(key_at(40, 10), Move{1}, 0, TT_LOWER, int8_t(127));
   EXPECT_EQ(at(40).horizon, 127);
 }
 
 TEST_F(TTTest, HashfullSamplesTheFirstThousandSlots) {
   // One entry in every fourth slot of the first thousand (the first slot of
   // each bucket group), and entries past them, which are not sampled.
-  for (uint32_t i = 0; i < 1000; i += 4) table.store(key_at(i, 1), 1, 0, TT_EXACT, 1);
+  for (uint32_t i = 0; i < 1000; i += 4) table.store(key_at(i, 1), Move{1}, 0, TT_EXACT, 1);
   EXPECT_EQ(table.hashfull(), 250);
-  for (uint32_t i = 1000; i < 3000; ++i) table.store(key_at(i, 1), 1, 0, TT_EXACT, 1);
+  for (uint32_t i = 1000; i < 3000; ++i) table.store(key_at(i, 1), Move{1}, 0, TT_EXACT, 1);
   EXPECT_EQ(table.hashfull(), 250);
   // An entry stored with the flag of an empty slot counts as empty.
-  table.store(key_at(1, 1), 1, 0, TT_EMPTY, 1);
+  table.store(key_at(1, 1), Move{1}, 0, TT_EMPTY, 1);
   EXPECT_EQ(table.hashfull(), 250);
-  table.store(key_at(2, 2), 1, 0, TT_LOWER, 1);
+  table.store(key_at(2, 2), Move{1}, 0, TT_LOWER, 1);
   EXPECT_EQ(table.hashfull(), 251);
 }
 
@@ -170,7 +170,7 @@ TEST_F(TTTest, ConcurrentWritesOfOneSlotNeverReadAsAMixture) {
   // goes to the bucket's third slot every time) while this one probes for
   // both keys: a probe finds one of the two entries whole, or nothing.
   const HashKey keyA = key_at(500, 0x1111), keyB = key_at(500, 0x2222);
-  const Move moveA = 0x2AAAAAAA, moveB = 0x15555555;
+  const Move moveA{0x2AAAAAAA}, moveB{0x15555555};
   std::atomic<int> stop{0};
   auto writer = [&](HashKey key, Move move, int16_t score, uint8_t flag) {
     while (!stop.load(std::memory_order_relaxed)) table.store(key, move, score, flag, 0);
@@ -221,7 +221,7 @@ TEST_F(TTTest, FailedAllocationHalvesUntilItFits) {
     if (table.count() < 4 || size_t(table.count()) * sizeof(TTSlot) > (512ul << 20)) _exit(1);
     if ((uint64_t(1) << (64 - table.shift())) != table.count()) _exit(1);
     const HashKey k = 0x0123456789ABCDEFull;
-    table.store(k, 7, 42, TT_EXACT, 3);
+    table.store(k, Move{7}, 42, TT_EXACT, 3);
     TTEntry e;
     _exit(table.probe(k, e) && e.score == 42 ? 0 : 2);
   }
