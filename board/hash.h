@@ -21,9 +21,10 @@ inline uint64_t piece_key(int kind, int side, int sq) {
   return Random64[64 * polyglot_piece(kind, side) + sq];
 }
 
-// 1 when `lm` was a double push by the opponent of `side` and a pawn of `side`
-// stands beside its destination on the same rank (the en-passant key rule).
-int has_en_passant_key(const Board& board, int side, Move lm);
+// Whether `lm` was a double push by the opponent of `side` and a pawn of
+// `side` stands beside its destination on the same rank (the en-passant key
+// rule).
+bool has_en_passant_key(const Board& board, int side, Move lm);
 
 // Key of the position with `side` to move and `lm` as its last move.
 HashKey compute_hash(const Board& board, int side, Move lm);

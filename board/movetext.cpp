@@ -29,12 +29,12 @@ int promotion_kind(char c) {
 
 } // namespace
 
-int valid_move_text(const char* text) {
+bool valid_move_text(const char* text) {
   for (int i = 0; i < 4; i += 2) {
-    if (text[i] < 'a' || text[i] > 'h') return 0;
-    if (text[i + 1] < '1' || text[i + 1] > '8') return 0;
+    if (text[i] < 'a' || text[i] > 'h') return false;
+    if (text[i + 1] < '1' || text[i + 1] > '8') return false;
   }
-  return 1;
+  return true;
 }
 
 Move parse_move(const char* text, const Position& pos) {

@@ -4,8 +4,8 @@
 
 #include "board/position.h"
 
-// 1 when text begins with two squares in coordinate notation (a..h, 1..8).
-int valid_move_text(const char* text);
+// Whether text begins with two squares in coordinate notation (a..h, 1..8).
+bool valid_move_text(const char* text);
 // The move the text names for the side to move, made as given whether legal
 // or not (castle field: the board's rights); NO_MOVE when the text names no
 // squares.

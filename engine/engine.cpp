@@ -71,7 +71,7 @@ SearchResult Engine::think(Game& game, const SearchLimits& limits, EngineReporte
     if (probe.outcome == BookOutcome::MOVE && in_list(list, n, probe.move)) {
       SearchResult result{};
       result.best = probe.move;
-      result.bookMove = 1;
+      result.bookMove = true;
       return result;
     }
   }
@@ -90,7 +90,7 @@ SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReport
 
   // Several threads: the helpers search beside the main worker, which alone
   // reports and watches the limits; when it is done, it stops them all.
-  share_.stop.store(0, std::memory_order_relaxed);
+  share_.stop.store(false, std::memory_order_relaxed);
   share_.helpersEnd = limits.multiPv <= 1;
   share_.workers = workers_.data();
   share_.count = int(workers_.size());
@@ -101,7 +101,7 @@ SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReport
   main_->share = &share_;
   helpers_.start(game, limits, share_);
   SearchResult result = rootsearch(*main_, game, limits, reporter);
-  share_.stop.store(1, std::memory_order_relaxed);
+  share_.stop.store(true, std::memory_order_relaxed);
   helpers_.wait();
 
   // The statistics are those of all workers together.

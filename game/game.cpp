@@ -24,14 +24,14 @@ void Game::set_fen(const char* fen) {
   record(pos.board.hash);
 }
 
-int Game::set_checked_fen(const char* fen, const char** why) {
+bool Game::set_checked_fen(const char* fen, const char** why) {
   char normal[256];
-  if (!check_fen(fen, normal, sizeof normal, why)) return 0;
+  if (!check_fen(fen, normal, sizeof normal, why)) return false;
   set_fen(normal);
   char fields[4][128] = {"", "", "", ""};
   sscanf(normal, "%127s %127s %127s %127s", fields[0], fields[1], fields[2], fields[3]);
   pos.lastMove = en_passant_step(fields[3], pos);
-  return 1;
+  return true;
 }
 
 void Game::record(HashKey key) {

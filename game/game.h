@@ -27,11 +27,11 @@ struct Game {
   void set_fen(const char* fen);
 
   // Sets the position from FEN text as the UCI front end reads it, checked
-  // and normalised (see check_fen): returns 0 and leaves the game as it was
+  // and normalised (see check_fen): returns false and leaves the game as it was
   // when the text is no playable position, with a short reason in `why`.
   // The en-passant square counts as the last move when a pawn has just
   // passed it.
-  int set_checked_fen(const char* fen, const char** why);
+  bool set_checked_fen(const char* fen, const char** why);
 
   // Records `key` at the current ply (when it lies inside the history).
   void record(HashKey key);
@@ -45,13 +45,13 @@ struct Game {
   void play(Move m);
 };
 
-// 1 when the FEN describes a position the engine can play from (eight ranks
+// Whether the FEN describes a position the engine can play from (eight ranks
 // of eight files, one king a side, no pawn on the first or last rank, the
 // side not to move not in check, no more pieces than a game can give, known
-// letters), else 0 and a short reason in `why`. On success `normal` gets the
+// letters); if not, a short reason in `why`. On success `normal` gets the
 // FEN as the engine reads it: castling rights without their king and rook
 // dropped, an en-passant square that no pawn just passed dropped.
-int check_fen(const char* fen, char* normal, size_t normalSize, const char** why);
+bool check_fen(const char* fen, char* normal, size_t normalSize, const char** why);
 
 // The two-square pawn step an en-passant square names (the pawn of the side
 // not to move that has just passed it), or NO_MOVE.

@@ -23,12 +23,12 @@ struct SearchClock {
 
 // A front end's look at its input while a search runs: called at every clock
 // check of the search (every STOP_POLL_INTERVAL nodes), it may read what is
-// waiting without blocking and may set new time limits; it returns nonzero
+// waiting without blocking and may set new time limits; it returns true
 // when the search must stop.
 class SearchInput {
 public:
   virtual ~SearchInput() = default;
-  virtual int look(SearchClock& clock) = 0;
+  virtual bool look(SearchClock& clock) = 0;
 };
 
 // Limits of one search. Iterations 1, 2, ... run while the budget has not

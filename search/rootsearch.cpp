@@ -36,10 +36,10 @@ void take_position(Worker& w, const Game& game) {
 // (helper 1 the odd ones, helper 2 the even ones, the next ones two of every
 // four, ...): they run ahead of the main worker and fill the table with
 // deeper entries. The main worker skips none, and no one skips the last.
-int skips_iteration(int id, int depth) {
+bool skips_iteration(int id, int depth) {
   static const int SkipSize[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
   static const int SkipPhase[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
-  if (id == 0) return 0;
+  if (id == 0) return false;
   const int k = (id - 1) % 20;
   return ((depth + SkipPhase[k]) / SkipSize[k]) % 2 != 0;
 }
@@ -181,7 +181,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
   w.clock.startMs = now;
   w.clock.deadlineMs = now + limits.budgetMs;
   w.clock.stopAtMs = limits.hardMs >= 0 ? now + limits.hardMs : 0;
-  w.aborted = 0;
+  w.aborted = false;
   w.visited = 0;
   w.nodeLimit = limits.nodeLimit;
   w.input = limits.input;
@@ -283,7 +283,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
         // one to complete the last iteration ends the search for everyone
         // (a helper only when the main worker searches one line).
         if (w.share != nullptr && (w.id == 0 || w.share->helpersEnd))
-          w.share->stop.store(1, std::memory_order_relaxed);
+          w.share->stop.store(true, std::memory_order_relaxed);
         break;
       }
     }
@@ -295,7 +295,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
   result.best = doneBest;
   result.score = doneScore;
   result.aborted = w.aborted;
-  result.searched = 1;
+  result.searched = true;
   result.stats = w.stats;
   return result;
 }

@@ -9,12 +9,12 @@
 #include "search/worker.h"
 
 struct SearchResult {
-  Move best;    // NO_MOVE when the side to move has no move
-  int score;    // of the last completed iteration; -32000 when none completed
-  int depth;    // the last completed iteration, 0 for none
-  int aborted;  // a hard limit ended the search inside an iteration
-  int searched; // 0: no search ran (no legal move, or a book move): no score
-  int bookMove; // the move came from the opening book
+  Move best;     // NO_MOVE when the side to move has no move
+  int score;     // of the last completed iteration; -32000 when none completed
+  int depth;     // the last completed iteration, 0 for none
+  bool aborted;  // a hard limit ended the search inside an iteration
+  bool searched; // false: no search ran (no legal move, or a book move): no score
+  bool bookMove; // the move came from the opening book
   SearchStatistics stats;
 };
 

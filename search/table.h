@@ -90,7 +90,7 @@ public:
   // and leave the main thread's own newest entries to the third, where they
   // are soon overwritten, so that it searches more nodes with helpers than
   // alone. With one thread the table keeps the original rule.
-  void set_shared(int shared) { shared_ = shared; }
+  void set_shared(bool shared) { shared_ = shared; }
   int shift() const { return shift_; }
 
   // Index of the first slot of key's bucket.
@@ -106,9 +106,9 @@ public:
     __builtin_prefetch(&slots_[i ^ 2]);
   }
 
-  // The entry holding `key` into `out`; 0 when the bucket has none. An
+  // The entry holding `key` into `out`; false when the bucket has none. An
   // empty slot holds key 0 with the flag TT_EMPTY.
-  int probe(HashKey key, TTEntry& out) const {
+  bool probe(HashKey key, TTEntry& out) const {
     const uint32_t i = index(key);
     // Bucket order: i, i ^ 1, i ^ 2 (three of the aligned group of four).
     return read_if(slots_[i], key, out) || read_if(slots_[i ^ 1], key, out) ||
@@ -159,14 +159,14 @@ private:
     return {key, Move{data & MOVE_ID_MASK}, int16_t(uint16_t(data >> 30)), uint8_t(data >> 46),
             horizon_of(data)};
   }
-  static int holds(const TTSlot& slot, HashKey key) {
+  static bool holds(const TTSlot& slot, HashKey key) {
     return (slot.check.load() ^ slot.data.load()) == key;
   }
-  static int read_if(const TTSlot& slot, HashKey key, TTEntry& out) {
+  static bool read_if(const TTSlot& slot, HashKey key, TTEntry& out) {
     const uint64_t data = slot.data.load();
-    if ((slot.check.load() ^ data) != key) return 0;
+    if ((slot.check.load() ^ data) != key) return false;
     out = unpack(key, data);
-    return 1;
+    return true;
   }
   void release();
 
@@ -177,7 +177,7 @@ private:
   TTSlot* slots_ = fallback_;
   uint32_t count_ = MIN_COUNT;
   int shift_ = 62;
-  int shared_ = 0;
+  bool shared_ = false;
   // Last resort when even the smallest heap block cannot be had: the table
   // always works.
   TTSlot fallback_[MIN_COUNT];

@@ -25,19 +25,19 @@ unsigned long SearchShare::nodes_by_all(const Worker& self) const {
   return total;
 }
 
-int Worker::poll_limits() {
+bool Worker::poll_limits() {
   if (share != nullptr) {
     publishedVisited.store(visited, std::memory_order_relaxed);
     publishedNodes.store(stats.nodes, std::memory_order_relaxed);
-    if (share->stop.load(std::memory_order_relaxed)) aborted = 1;
+    if (share->stop.load(std::memory_order_relaxed)) aborted = true;
     if (id != 0) return aborted;
   }
   const int64_t now = clock.stopAtMs != 0 || progressMs > 0 ? now_ms() : 0;
-  if (clock.stopAtMs != 0 && now >= clock.stopAtMs) aborted = 1;
+  if (clock.stopAtMs != 0 && now >= clock.stopAtMs) aborted = true;
   if (nodeLimit != 0 && (share == nullptr ? visited : share->visited_by_all(*this)) >= nodeLimit)
-    aborted = 1;
-  if (input != nullptr && input->look(clock) != 0) aborted = 1;
-  if (aborted && share != nullptr) share->stop.store(1, std::memory_order_relaxed);
+    aborted = true;
+  if (input != nullptr && input->look(clock)) aborted = true;
+  if (aborted && share != nullptr) share->stop.store(true, std::memory_order_relaxed);
   if (progressMs > 0 && !aborted && now >= nextProgressMs && reporter != nullptr) {
     nextProgressMs = now + progressMs;
     const SearchTick tick = {depth, maxPly - rootPly, search_nodes(), now - clock.startMs,

@@ -22,10 +22,10 @@ struct Worker;
 // the same position at once: the word that stops them all, and the workers
 // themselves, whose counts the main worker adds up.
 struct SearchShare {
-  std::atomic<int> stop{0};
+  std::atomic<bool> stop{false};
   // A helper that completes the last iteration ends the search (not when
   // the main worker searches several best lines, which the helpers do not).
-  int helpersEnd = 1;
+  bool helpersEnd = true;
   Worker* const* workers = nullptr;
   int count = 0;
 
@@ -56,7 +56,7 @@ struct Worker {
   // iteration is stored.
   unsigned long visited = 0; // nodes visited by the running search, counted or not
   unsigned long nodeLimit = 0;
-  int aborted = 0;
+  bool aborted = false;
   SearchClock clock{};
   SearchInput* input = nullptr;
 
@@ -111,15 +111,16 @@ struct Worker {
     if (ply > maxPly) maxPly = ply;
   }
 
-  // 1 when the running search must unwind. Costs one increment and one test
-  // per node; the limits are looked at only every STOP_POLL_INTERVAL nodes.
-  int stopped() {
-    if (aborted) return 1;
-    if ((++visited & (STOP_POLL_INTERVAL - 1)) != 0) return 0;
+  // Whether the running search must unwind. Costs one increment and one
+  // test per node; the limits are looked at only every STOP_POLL_INTERVAL
+  // nodes.
+  bool stopped() {
+    if (aborted) return true;
+    if ((++visited & (STOP_POLL_INTERVAL - 1)) != 0) return false;
     return poll_limits();
   }
 
   // Reads the clock, the node cap and the front end's input hook (the main
   // worker), or the word of the main worker (the others).
-  int poll_limits();
+  bool poll_limits();
 };

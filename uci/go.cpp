@@ -48,14 +48,14 @@ public:
       : go_(go), hasShare_(hasShare), share_(share), noClock_(noClock), memory_(memory),
         pondering(go.ponder) {}
 
-  int pondering;         // a "go ponder" search that has not had its ponderhit
-  int stopRequested = 0; // "stop", or the input ended under an endless search
-  int quitRequested = 0;
+  bool pondering;             // a "go ponder" search that has not had its ponderhit
+  bool stopRequested = false; // "stop", or the input ended under an endless search
+  bool quitRequested = false;
 
-  // 1 while the search may not end on its own: "go infinite", or pondering.
-  int endless() const { return go_.infinite || pondering; }
+  // True while the search may not end on its own: "go infinite", or pondering.
+  bool endless() const { return go_.infinite || pondering; }
 
-  int look(SearchClock& clock) override {
+  bool look(SearchClock& clock) override {
     for (;;) {
       switch (uci_poll_search_command(0)) {
       case UciSearchCommand::NONE:
@@ -64,17 +64,17 @@ public:
         uci_send("readyok");
         break;
       case UciSearchCommand::STOP:
-        stopRequested = 1;
-        return 1;
+        stopRequested = true;
+        return true;
       case UciSearchCommand::PONDER_HIT:
         ponder_hit(clock);
         break;
       case UciSearchCommand::QUIT:
-        quitRequested = 1;
-        return 1;
+        quitRequested = true;
+        return true;
       case UciSearchCommand::END_OF_INPUT:
         // Nobody can send "stop" any more.
-        if (endless()) stopRequested = 1;
+        if (endless()) stopRequested = true;
         return stopRequested;
       }
     }
@@ -91,15 +91,15 @@ public:
         uci_send("readyok");
         break;
       case UciSearchCommand::PONDER_HIT:
-        pondering = 0;
+        pondering = false;
         memory_.ponder_hit(now_ms());
         return;
       case UciSearchCommand::QUIT:
-        quitRequested = 1;
+        quitRequested = true;
         return;
       case UciSearchCommand::STOP:
       case UciSearchCommand::END_OF_INPUT:
-        stopRequested = 1;
+        stopRequested = true;
         return;
       }
     }
@@ -112,7 +112,7 @@ private:
   // limit at all it thinks UCI_NO_LIMIT_MS.
   void ponder_hit(SearchClock& clock) {
     if (!pondering) return;
-    pondering = 0;
+    pondering = false;
     memory_.ponder_hit(now_ms());
     if (go_.infinite || noClock_) return;
     if (hasShare_) {

@@ -34,8 +34,8 @@ const char* const FeatureLines[] = {
 // A new game on the position just set: fresh table, modes reset.
 void start_game(XboardSession& s) {
   s.engine.set_hash(s.memoryMb);
-  s.replyGuard = 0;
-  s.forceMode = 0;
+  s.replyGuard = false;
+  s.forceMode = false;
 }
 
 int is(const char* word, const char* literal) { return strcmp(word, literal) == 0; }
@@ -70,7 +70,7 @@ int dispatch_line(XboardSession& s, const char* line) {
     run_test_suite(s);
     return 1;
   } else if (is(word, "xboard")) {
-    s.xboardMode = 1;
+    s.xboardMode = true;
     puts("feature done=0");
   } else if (contains(word, "protover")) {
     for (const char* feature : FeatureLines) puts(feature);
@@ -90,7 +90,7 @@ int dispatch_line(XboardSession& s, const char* line) {
     return 1;
   } else if (is(word, "random")) {
   } else if (is(word, "force")) {
-    s.forceMode = 1;
+    s.forceMode = true;
   } else if (is(word, "white")) {
   } else if (is(word, "black")) {
   } else if (is(word, "sd")) {

@@ -16,7 +16,7 @@ namespace {
 // search once a line that starts another game is waiting.
 class NewGameWatch : public SearchInput {
 public:
-  int look(SearchClock&) override { return input_look(); }
+  bool look(SearchClock&) override { return input_look() != 0; }
 };
 
 // The engine's move in the game position, or NO_MOVE when there is none or
@@ -45,7 +45,7 @@ Move engine_move(XboardSession& s) {
 } // namespace
 
 void command_go(XboardSession& s) {
-  s.forceMode = 0;
+  s.forceMode = false;
   if (s.replyGuard) return;
   s.game.record_key();
   const Move m = engine_move(s);
@@ -64,7 +64,7 @@ void command_usermove(XboardSession& s, const char* line) {
   if (s.forceMode) return;
 
   s.game.record_key();
-  s.replyGuard = 1;
+  s.replyGuard = true;
   const Move m = engine_move(s);
   if (m == NO_MOVE) return;
   s.game.make(m);

@@ -4,9 +4,9 @@
 void XboardSession::reset() {
   game.reset();
   reporter.statsLogPath = "orvast.dbg";
-  forceMode = 0;
-  replyGuard = 0;
-  xboardMode = 0;
+  forceMode = false;
+  replyGuard = false;
+  xboardMode = false;
   timeLeft = 0;
   increment = 0;
   maxDepth = 96;

@@ -14,9 +14,9 @@ struct XboardSession {
   XboardReporter reporter;
 
   // The modes and the clock the front end reports.
-  int forceMode;
-  int replyGuard;
-  int xboardMode;
+  bool forceMode;
+  bool replyGuard;
+  bool xboardMode;
   int timeLeft;  // centiseconds
   int increment; // seconds
 
