@@ -1,10 +1,8 @@
 // The bench loop, shared by every front end and tool.
 #include "engine/bench.h"
 
-#include "search/clock.h"
-
 BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* reporter,
-                      BenchListener* listener, unsigned long nodeLimit) {
+                      BenchListener* listener, NodeCount nodeLimit) {
   BenchTotals totals{0, 0, 0};
   SearchLimits limits;
   limits.maxDepth = depth;
@@ -13,7 +11,7 @@ BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* rep
   limits.budgetMs = 1000000;
   limits.hardMs = -1;
   limits.nodeLimit = nodeLimit;
-  const int64_t start = now_ms();
+  const int64_t start = engine.clocks().wall_ms();
   for (int n = 0; n < BENCH_POSITION_COUNT; ++n) {
     engine.clear_hash();
     game.set_fen(BenchPositionFens[n]);
@@ -23,6 +21,6 @@ BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* rep
     totals.seconds += result.stats.seconds;
     if (listener != nullptr) listener->position_searched(n, game, result);
   }
-  totals.wallMs = now_ms() - start;
+  totals.wallMs = engine.clocks().wall_ms() - start;
   return totals;
 }

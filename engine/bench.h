@@ -34,7 +34,7 @@ public:
 
 struct BenchTotals {
   // Summed as the counter is wide: 64 bits on x86-64, 32 (wrapping) on x86.
-  unsigned long nodes;
+  NodeCount nodes;
   double seconds; // CPU seconds of the searches
   int64_t wallMs; // wall-clock milliseconds of the whole bench
 };
@@ -44,4 +44,4 @@ struct BenchTotals {
 // listener (either may be nullptr) hear of each. A node limit other than 0
 // caps each search (SearchLimits.nodeLimit).
 BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* reporter,
-                      BenchListener* listener, unsigned long nodeLimit = 0);
+                      BenchListener* listener, NodeCount nodeLimit = 0);

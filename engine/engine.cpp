@@ -18,10 +18,10 @@ bool in_list(const Move* list, int n, Move m) {
 
 } // namespace
 
-Engine::Engine() {
+Engine::Engine(const Clocks& clocks, const TableMemory& memory) : clocks_(clocks), table_(memory) {
   build_board_tables();
   table_.allocate(hashMb_);
-  main_ = std::make_unique<Worker>(table_);
+  main_ = std::make_unique<Worker>(table_, clocks_);
   workers_.push_back(main_.get());
 }
 
@@ -39,7 +39,7 @@ void Engine::open_book(const char* path) { book_.open(path); }
 void Engine::set_threads(int threads) {
   threads = threads < 1 ? 1 : threads > MAX_THREADS ? MAX_THREADS : threads;
   if (threads == this->threads()) return;
-  helpers_.resize(threads - 1, table_);
+  helpers_.resize(threads - 1, table_, clocks_);
   table_.set_shared(threads > 1);
   workers_.assign(1, main_.get());
   for (int i = 0; i < helpers_.size(); ++i) workers_.push_back(&helpers_.worker(i));

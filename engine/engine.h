@@ -9,9 +9,11 @@
 #include "engine/helpers.h"
 #include "engine/report.h"
 #include "game/game.h"
+#include "search/clock.h"
 #include "search/limits.h"
 #include "search/rootsearch.h"
 #include "search/table.h"
+#include "search/tablememory.h"
 #include "search/worker.h"
 
 // The table's size at start-up, in megabytes.
@@ -24,8 +26,9 @@ constexpr int MAX_THREADS = 256;
 class Engine {
 public:
   // Start-up: the board's attack tables (built once per process), a table of
-  // DEFAULT_HASH_MB megabytes, no book.
-  Engine();
+  // DEFAULT_HASH_MB megabytes, no book. The system's clocks and the table's
+  // memory come from the front end and must outlive the engine.
+  Engine(const Clocks& clocks, const TableMemory& memory);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   ~Engine();
@@ -53,11 +56,13 @@ public:
   SearchResult think(Game& game, const SearchLimits& limits, EngineReporter* reporter);
 
   TranspositionTable& table() { return table_; }
+  const Clocks& clocks() const { return clocks_; }
   const Book& book() const { return book_; }
 
 private:
   SearchResult search(Game& game, const SearchLimits& limits, EngineReporter* reporter);
 
+  const Clocks& clocks_;
   TranspositionTable table_;
   int hashMb_ = DEFAULT_HASH_MB;
   Book book_;

@@ -17,11 +17,12 @@ void HelperPool::stop_threads() {
   quit_ = false;
 }
 
-void HelperPool::resize(int count, TranspositionTable& table) {
+void HelperPool::resize(int count, TranspositionTable& table, const Clocks& clocks) {
   stop_threads();
   workers_.clear();
   results_.assign(size_t(count), SearchResult{});
-  for (int i = 0; i < count; ++i) workers_.push_back(std::make_unique<Worker>(table, i + 1));
+  for (int i = 0; i < count; ++i)
+    workers_.push_back(std::make_unique<Worker>(table, clocks, i + 1));
   // Each thread starts from the generation of now, so that it cannot miss a
   // search started before it first looks.
   for (int i = 0; i < count; ++i) threads_.emplace_back(&HelperPool::run, this, i, generation_);

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 
 #include "board/board.h"
+#include "search/clock.h"
+#include "search/statistics.h"
 
 // The time limits of a running search as moments of the wall clock, set when
 // it starts; a front end may set them anew while it runs (when a pondering
@@ -14,11 +15,11 @@ struct SearchClock {
   int64_t startMs;
   int64_t deadlineMs; // no iteration begins from this moment
   int64_t stopAtMs;   // the running iteration is cut off from this moment; 0: never
-  clock_t startCpu;   // process CPU clock at the start
+  CpuClock startCpu;  // process CPU clock at the start
 
-  // Limits counted from now: no iteration begins after budgetMs, the running
-  // one is cut off after hardMs (-1: never).
-  void retime(int budgetMs, int hardMs);
+  // Limits counted from `nowMs`: no iteration begins after budgetMs, the
+  // running one is cut off after hardMs (-1: never).
+  void retime(int64_t nowMs, int budgetMs, int hardMs);
 };
 
 // A front end's look at its input while a search runs: called at every clock
@@ -38,9 +39,9 @@ public:
 // without them.
 struct SearchLimits {
   int maxDepth = 96;
-  int budgetMs = 0;            // ms from the start after which no iteration begins
-  int hardMs = -1;             // ms from the start at which the search stops; -1: none
-  unsigned long nodeLimit = 0; // nodes visited (counted or not) at which it stops; 0: none
+  int budgetMs = 0;        // ms from the start after which no iteration begins
+  int hardMs = -1;         // ms from the start at which the search stops; -1: none
+  NodeCount nodeLimit = 0; // nodes visited (counted or not) at which it stops; 0: none
   SearchInput* input = nullptr;
   // The best `multiPv` root moves, each searched to the same depth with its
   // own score (the search of one best move when 1).
@@ -55,4 +56,4 @@ struct SearchLimits {
 };
 
 // Nodes between two clock checks (a power of two).
-constexpr unsigned long STOP_POLL_INTERVAL = 1024;
+constexpr NodeCount STOP_POLL_INTERVAL = 1024;

@@ -17,7 +17,7 @@ struct SearchProgress {
   int depth;
   int score;        // the iteration's score; for a new best, the score it beat
   int centiseconds; // CPU time since the search began
-  unsigned long nodes;
+  NodeCount nodes;
   Move move;
   Position* position;
   int rootPly; // absolute game ply of the searched position
@@ -29,7 +29,7 @@ struct SearchProgress {
 struct SearchTick {
   int depth;    // the iteration under way
   int selDepth; // the deepest ply from the root reached so far
-  unsigned long nodes;
+  NodeCount nodes;
   int64_t timeMs; // wall-clock milliseconds since the search began
   int hashfull;   // per mille of the table in use
 };

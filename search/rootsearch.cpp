@@ -9,7 +9,6 @@
 #include "board/movegen.h"
 #include "eval/score.h"
 #include "search/alphabeta.h"
-#include "search/clock.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ struct Root {
   // move, with the worker's position as it stands. The CPU time is read even
   // when nobody listens, so that the statistics are the same either way.
   void report(ReportEntry entry, int iteration, int score, Move m, int line) {
-    w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
+    w.stats.seconds = cpu_seconds_between(w.clock.startCpu, w.clocks.cpu_clock());
     if (reporter == nullptr) return;
     const SearchProgress progress = {iteration,        score,   int(w.stats.seconds * 100),
                                      w.search_nodes(), m,       &w.pos,
@@ -70,7 +69,7 @@ struct Root {
   // once the search has run for a while.
   void announce(int depth, Move m, int number) {
     if (w.progressMs <= 0 || reporter == nullptr) return;
-    if (now_ms() - w.clock.startMs < w.progressMs) return;
+    if (w.clocks.wall_ms() - w.clock.startMs < w.progressMs) return;
     reporter->current_move(depth, m, number);
   }
 
@@ -176,8 +175,8 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
   // front end has given one: no search runs past it.
   take_position(w, game);
   w.stats = SearchStatistics{};
-  w.clock.startCpu = clock();
-  const int64_t now = now_ms();
+  w.clock.startCpu = w.clocks.cpu_clock();
+  const int64_t now = w.clocks.wall_ms();
   w.clock.startMs = now;
   w.clock.deadlineMs = now + limits.budgetMs;
   w.clock.stopAtMs = limits.hardMs >= 0 ? now + limits.hardMs : 0;
@@ -235,7 +234,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
     // is the only time test of the search: an iteration that has begun always
     // runs to its end.
     for (int i = 1;; ++i) {
-      if (now_ms() >= w.clock.deadlineMs) break;
+      if (w.clocks.wall_ms() >= w.clock.deadlineMs) break;
       if (i < maxDepth && skips_iteration(w.id, i)) continue;
       w.depth = i;
 
@@ -291,7 +290,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
 
   // Step 8: the statistics and the move. After a hard stop these are the last
   // completed iteration's.
-  w.stats.seconds = cpu_seconds_since(w.clock.startCpu);
+  w.stats.seconds = cpu_seconds_between(w.clock.startCpu, w.clocks.cpu_clock());
   result.best = doneBest;
   result.score = doneScore;
   result.aborted = w.aborted;

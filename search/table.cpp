@@ -2,19 +2,9 @@
 #include "search/table.h"
 
 #include <bit>
-#include <cstdlib>
 #include <new>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
-
-constexpr size_t TT_ALIGNMENT = 64;
-// A table of at least one huge page starts on a huge-page boundary and asks
-// the kernel for huge pages: random probes then rarely miss the TLB as well
-// as the cache.
-constexpr size_t HUGE_PAGE = size_t(2) << 20;
 
 // Makes the block's slots, each empty.
 void empty_slots(TTSlot* slots, uint32_t count) {
@@ -27,7 +17,7 @@ TranspositionTable::~TranspositionTable() { release(); }
 
 void TranspositionTable::release() {
   // Slots need no destruction: they hold nothing but numbers.
-  if (slots_ != fallback_) std::free(slots_);
+  if (slots_ != fallback_) memory_->release(slots_, size_t(count_) * sizeof(TTSlot));
   slots_ = fallback_;
   count_ = MIN_COUNT;
   shift_ = 62;
@@ -51,13 +41,7 @@ void TranspositionTable::allocate(int memoryMb) {
   // two slots share one line.
   TTSlot* slots = nullptr;
   while (count >= MIN_COUNT) {
-    void* block = nullptr;
-    const size_t bytes = size_t(count) * sizeof(TTSlot);
-    const size_t alignment = bytes >= HUGE_PAGE ? HUGE_PAGE : TT_ALIGNMENT;
-    if (posix_memalign(&block, alignment, bytes) == 0) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-      if (alignment == HUGE_PAGE) madvise(block, bytes, MADV_HUGEPAGE);
-#endif
+    if (void* block = memory_->allocate(size_t(count) * sizeof(TTSlot)); block != nullptr) {
       slots = static_cast<TTSlot*>(block);
       break;
     }

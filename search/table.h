@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "search/tablememory.h"
 
 constexpr uint8_t TT_EXACT = 0;
 constexpr uint8_t TT_LOWER = 1;
@@ -69,8 +70,8 @@ static_assert(sizeof(TTSlot) == (alignof(uint64_t) == 8 ? 32 : 28), "TTSlot size
 
 class TranspositionTable {
 public:
-  // A minimal empty table, until allocate() gives it its size.
-  TranspositionTable() = default;
+  // A minimal empty table, until allocate() gives it its size from `memory`.
+  explicit TranspositionTable(const TableMemory& memory) : memory_(&memory) {}
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
   ~TranspositionTable();
@@ -174,6 +175,7 @@ private:
   // needs at least four slots to keep every bucket inside the array.
   static constexpr uint32_t MIN_COUNT = 4;
 
+  const TableMemory* memory_;
   TTSlot* slots_ = fallback_;
   uint32_t count_ = MIN_COUNT;
   int shift_ = 62;

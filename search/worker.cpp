@@ -1,24 +1,21 @@
 // The worker's look at its limits, every STOP_POLL_INTERVAL nodes.
 #include "search/worker.h"
 
-#include "search/clock.h"
-
-void SearchClock::retime(int budgetMs, int hardMs) {
-  const int64_t now = now_ms();
-  deadlineMs = now + budgetMs;
-  stopAtMs = hardMs >= 0 ? now + hardMs : 0;
+void SearchClock::retime(int64_t nowMs, int budgetMs, int hardMs) {
+  deadlineMs = nowMs + budgetMs;
+  stopAtMs = hardMs >= 0 ? nowMs + hardMs : 0;
 }
 
-unsigned long SearchShare::visited_by_all(const Worker& self) const {
-  unsigned long total = self.visited;
+NodeCount SearchShare::visited_by_all(const Worker& self) const {
+  NodeCount total = self.visited;
   for (int i = 0; i < count; ++i) {
     if (workers[i] != &self) total += workers[i]->publishedVisited.load(std::memory_order_relaxed);
   }
   return total;
 }
 
-unsigned long SearchShare::nodes_by_all(const Worker& self) const {
-  unsigned long total = self.stats.nodes;
+NodeCount SearchShare::nodes_by_all(const Worker& self) const {
+  NodeCount total = self.stats.nodes;
   for (int i = 0; i < count; ++i) {
     if (workers[i] != &self) total += workers[i]->publishedNodes.load(std::memory_order_relaxed);
   }
@@ -32,7 +29,7 @@ bool Worker::poll_limits() {
     if (share->stop.load(std::memory_order_relaxed)) aborted = true;
     if (id != 0) return aborted;
   }
-  const int64_t now = clock.stopAtMs != 0 || progressMs > 0 ? now_ms() : 0;
+  const int64_t now = clock.stopAtMs != 0 || progressMs > 0 ? clocks.wall_ms() : 0;
   if (clock.stopAtMs != 0 && now >= clock.stopAtMs) aborted = true;
   if (nodeLimit != 0 && (share == nullptr ? visited : share->visited_by_all(*this)) >= nodeLimit)
     aborted = true;

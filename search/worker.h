@@ -11,6 +11,7 @@
 #include "board/board.h"
 #include "eval/pawns.h"
 #include "game/game.h"
+#include "search/clock.h"
 #include "search/limits.h"
 #include "search/report.h"
 #include "search/statistics.h"
@@ -31,12 +32,13 @@ struct SearchShare {
 
   // Nodes visited (counted or not) and nodes counted by all workers, as each
   // last published them (the caller's own counts are exact).
-  unsigned long visited_by_all(const Worker& self) const;
-  unsigned long nodes_by_all(const Worker& self) const;
+  NodeCount visited_by_all(const Worker& self) const;
+  NodeCount nodes_by_all(const Worker& self) const;
 };
 
 struct Worker {
-  explicit Worker(TranspositionTable& table, int id = 0) : table(&table), id(id) {}
+  Worker(TranspositionTable& table, const Clocks& clocks, int id = 0)
+      : table(&table), clocks(clocks), id(id) {}
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
 
@@ -54,13 +56,14 @@ struct Worker {
   // The hard stop. Once a limit is hit, `aborted` is set and every node
   // unwinds at once: the board is restored, nothing of the unfinished
   // iteration is stored.
-  unsigned long visited = 0; // nodes visited by the running search, counted or not
-  unsigned long nodeLimit = 0;
+  NodeCount visited = 0; // nodes visited by the running search, counted or not
+  NodeCount nodeLimit = 0;
   bool aborted = false;
   SearchClock clock{};
   SearchInput* input = nullptr;
 
   TranspositionTable* table;
+  const Clocks& clocks; // the system's wall and CPU clocks
   PawnCache pawns{};
 
   // Searching beside others: what they share (nullptr when searching alone),
@@ -69,12 +72,12 @@ struct Worker {
   // counts at every clock check.
   SearchShare* share = nullptr;
   const int id;
-  std::atomic<unsigned long> publishedVisited{0};
-  std::atomic<unsigned long> publishedNodes{0};
+  std::atomic<NodeCount> publishedVisited{0};
+  std::atomic<NodeCount> publishedNodes{0};
 
   // The nodes counted so far by this search: this worker's, or with others
   // beside it, all of theirs.
-  unsigned long search_nodes() const {
+  NodeCount search_nodes() const {
     return share == nullptr ? stats.nodes : share->nodes_by_all(*this);
   }
 

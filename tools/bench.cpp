@@ -10,10 +10,12 @@
 
 #include "board/movetext.h"
 #include "engine/bench.h"
+#include "platform/clock.h"
+#include "platform/memory.h"
 
 namespace {
 
-// Which of the engine's two builds this is (see cmake/cpu_select.cpp).
+// Which of the engine's two builds this is (see platform/cpu_select.cpp).
 #if defined(__POPCNT__) && defined(__BMI2__)
 const char* const CodeKind = "popcnt/bmi2 code";
 #else
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
   if (argc > 1) depth = std::atoi(argv[1]);
   if (depth < 1) depth = 1;
 
-  Engine engine;
+  Engine engine{system_clocks(), system_table_memory()};
   Game game;
   game.reset();
   std::printf("bench: depth %d, %d-bit build, %s\n", depth, int(sizeof(void*) * 8), CodeKind);

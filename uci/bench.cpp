@@ -20,8 +20,8 @@ class BenchLines : public BenchListener {
 public:
   void position_searched(int index, const Game&, const SearchResult& result) override {
     char line[128], text[8];
-    snprintf(line, sizeof line, "position %d: bestmove %s nodes %lu", index + 1,
-             move_text(result.best, text), result.stats.nodes);
+    snprintf(line, sizeof line, "position %d: bestmove %s nodes %llu", index + 1,
+             move_text(result.best, text), (unsigned long long)result.stats.nodes);
     uci_send(line);
   }
 };
@@ -45,7 +45,7 @@ void uci_bench(UciSession& s, int depth) {
   const BenchTotals totals = run_bench(s.engine, s.game, depth, &quiet, &lines);
   const int64_t ms = totals.wallMs > 0 ? totals.wallMs : 1;
   char line[128];
-  snprintf(line, sizeof line, "Nodes searched: %lu", totals.nodes);
+  snprintf(line, sizeof line, "Nodes searched: %llu", (unsigned long long)totals.nodes);
   uci_send(line);
   snprintf(line, sizeof line, "Nodes/second: %llu",
            (unsigned long long)totals.nodes * 1000ull / (unsigned long long)ms);

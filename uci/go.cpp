@@ -10,7 +10,7 @@
 
 #include "board/check.h"
 #include "board/movetext.h"
-#include "search/clock.h"
+#include "platform/clock.h"
 #include "uci/input.h"
 #include "uci/output.h"
 #include "uci/timeman.h"
@@ -92,7 +92,7 @@ public:
         break;
       case UciSearchCommand::PONDER_HIT:
         pondering = false;
-        memory_.ponder_hit(now_ms());
+        memory_.ponder_hit(system_clocks().wall_ms());
         return;
       case UciSearchCommand::QUIT:
         quitRequested = true;
@@ -113,12 +113,12 @@ private:
   void ponder_hit(SearchClock& clock) {
     if (!pondering) return;
     pondering = false;
-    memory_.ponder_hit(now_ms());
+    memory_.ponder_hit(system_clocks().wall_ms());
     if (go_.infinite || noClock_) return;
     if (hasShare_) {
-      clock.retime(share_.budgetMs, share_.hardMs);
+      clock.retime(system_clocks().wall_ms(), share_.budgetMs, share_.hardMs);
     } else if (go_.depth < 0 && go_.nodes < 0) {
-      clock.retime(UCI_NO_LIMIT_MS, UCI_NO_LIMIT_MS);
+      clock.retime(system_clocks().wall_ms(), UCI_NO_LIMIT_MS, UCI_NO_LIMIT_MS);
     }
   }
 };
@@ -144,8 +144,8 @@ int time_share_of(const UciGoLimits& go, UciSession& s, UciTimeShare& share) {
     share = uci_time_share(clock, inc < 0 ? 0 : inc, go.movestogo, overheadMs);
     return 1;
   }
-  const UciClockFacts facts =
-      s.clock.go(s.game, clock, inc < 0 ? 0 : inc, go.movestogo, overheadMs, go.ponder, now_ms());
+  const UciClockFacts facts = s.clock.go(s.game, clock, inc < 0 ? 0 : inc, go.movestogo, overheadMs,
+                                         go.ponder, system_clocks().wall_ms());
   share = uci_time_share(facts);
   return 1;
 }
@@ -280,8 +280,8 @@ int uci_go(UciSession& s, const char* line) {
   }
   if (go.nodes > 0) {
     // At most what the counter holds: 2^32 - 1 on the 32-bit build.
-    const int64_t most = sizeof(unsigned long) < 8 ? int64_t(ULONG_MAX) : INT64_MAX;
-    limits.nodeLimit = (unsigned long)(clamp64(go.nodes, 1, most));
+    const int64_t most = sizeof(NodeCount) < 8 ? int64_t(NodeCount(-1)) : INT64_MAX;
+    limits.nodeLimit = NodeCount(clamp64(go.nodes, 1, most));
   }
   // The bounds of a test or a fuzz run.
   if (bounds.maxDepth > 0 && limits.maxDepth > bounds.maxDepth) limits.maxDepth = bounds.maxDepth;
@@ -298,7 +298,7 @@ int uci_go(UciSession& s, const char* line) {
   limits.searchMoveCount = search_moves_of(go, game, searchMoves);
   limits.progressMs = UCI_PROGRESS_MS;
 
-  s.reporter.searchStartMs = now_ms();
+  s.reporter.searchStartMs = system_clocks().wall_ms();
   s.reporter.lastPvLength = 0;
   // The key of the game position at its ply, as the xboard front end records
   // it before each search.
@@ -328,6 +328,6 @@ int uci_go(UciSession& s, const char* line) {
     snprintf(out, sizeof out, "bestmove %s", move_text(best, text));
   }
   uci_send(out);
-  s.clock.moved(now_ms());
+  s.clock.moved(system_clocks().wall_ms());
   return run.quitRequested;
 }

@@ -5,7 +5,7 @@
 
 #include "board/movetext.h"
 #include "eval/score.h"
-#include "search/clock.h"
+#include "platform/clock.h"
 #include "uci/output.h"
 
 namespace {
@@ -30,7 +30,7 @@ void UciReporter::iteration_done(const SearchProgress& p) {
     for (int k = 0; k < pvLength; ++k) lastPv[k] = pv[k];
     lastPvLength = pvLength;
   }
-  int64_t ms = now_ms() - searchStartMs;
+  int64_t ms = system_clocks().wall_ms() - searchStartMs;
   if (ms < 0) ms = 0;
   const unsigned long long nodes = p.nodes;
   char score[32], multipv[24] = "";
@@ -50,9 +50,9 @@ void UciReporter::iteration_done(const SearchProgress& p) {
 
 void UciReporter::progress(const SearchTick& t) {
   char line[200];
-  snprintf(line, sizeof line, "info depth %d seldepth %d nodes %lu nps %llu time %lld hashfull %d",
-           t.depth, t.selDepth, t.nodes, per_second(t.nodes, t.timeMs), (long long)t.timeMs,
-           t.hashfull);
+  snprintf(line, sizeof line, "info depth %d seldepth %d nodes %llu nps %llu time %lld hashfull %d",
+           t.depth, t.selDepth, (unsigned long long)t.nodes, per_second(t.nodes, t.timeMs),
+           (long long)t.timeMs, t.hashfull);
   uci_send(line);
 }
 

@@ -5,6 +5,8 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "platform/clock.h"
+#include "platform/memory.h"
 #include "uci/options.h"
 #include "uci/report.h"
 #include "uci/timeman.h"
@@ -13,12 +15,12 @@
 // feeds it arbitrary input and wants every search short and deterministic).
 // The engine never sets them: all 0, nothing is bounded.
 struct UciTestBounds {
-  int maxDepth = 0;           // every go searches at most this deep
-  int maxBenchDepth = 0;      // bench searches at most this deep
-  unsigned long maxNodes = 0; // every go stops after about this many nodes
-  int noClock = 0;            // 1: no time limit; only depth and nodes end a search
-  int maxHashMb = 0;          // the table's size is folded into 1..maxHashMb
-  int maxThreads = 0;         // Threads is folded into 1..maxThreads
+  int maxDepth = 0;       // every go searches at most this deep
+  int maxBenchDepth = 0;  // bench searches at most this deep
+  NodeCount maxNodes = 0; // every go stops after about this many nodes
+  int noClock = 0;        // 1: no time limit; only depth and nodes end a search
+  int maxHashMb = 0;      // the table's size is folded into 1..maxHashMb
+  int maxThreads = 0;     // Threads is folded into 1..maxThreads
 };
 
 struct UciSession {
@@ -26,7 +28,7 @@ struct UciSession {
   UciSession(const UciSession&) = delete;
   UciSession& operator=(const UciSession&) = delete;
 
-  Engine engine;
+  Engine engine{system_clocks(), system_table_memory()};
   Game game;
   UciOptions options{};
   UciReporter reporter;

@@ -3,6 +3,7 @@
 #include "xboard/testsuite.h"
 
 #include <cstdio>
+#include <type_traits>
 
 #include "engine/bench.h"
 #include "xboard/moves.h"
@@ -59,7 +60,8 @@ void run_test_suite(XboardSession& s) {
   puts("\n");
   printf("total found: %i \n", report.found);
   printf("total seconds: %i \n", int(totals.seconds));
-  printf("total nodes: %li \n", long(totals.nodes));
+  // A signed sum, as wide as the counters.
+  printf("total nodes: %lli \n", (long long)std::make_signed_t<NodeCount>(totals.nodes));
   puts("\n");
   fflush(stdout);
 }

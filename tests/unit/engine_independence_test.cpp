@@ -7,6 +7,7 @@
 
 #include "engine/bench.h"
 #include "engine/engine.h"
+#include "tests/core_system.h"
 #include "tests/unit/search_test_util.h"
 
 namespace {
@@ -45,7 +46,7 @@ SearchRun think(Engine& engine, Game& game, int depth) {
 // An engine as a front end has it at start-up, with a 1 MB table and no
 // book.
 std::unique_ptr<Engine> fresh_engine() {
-  auto engine = std::make_unique<Engine>();
+  auto engine = std::make_unique<Engine>(core_system::clocks(), core_system::memory());
   engine->set_hash(1);
   return engine;
 }

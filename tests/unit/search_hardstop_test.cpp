@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "search/clock.h"
+#include "tests/core_system.h"
 #include "tests/unit/search_test_util.h"
 
 namespace {
@@ -127,9 +128,9 @@ TEST_F(HardStopTest, WallClockLimitEndsALongSearch) {
   // it inside an iteration. The slack allowed is generous: this checks the
   // mechanism, not the speed of the machine.
   const char* fen = Positions[4];
-  const int64_t start = now_ms();
+  const int64_t start = core_system::clocks().wall_ms();
   SearchRun r = search(fen, 30, 200, 0);
-  EXPECT_LT(now_ms() - start, 20000);
+  EXPECT_LT(core_system::clocks().wall_ms() - start, 20000);
   EXPECT_EQ(r.aborted, 1);
   // What it plays is a legal root move that an iteration line announced
   // with the same score (the exact choice is pinned by the node-cap test).
@@ -149,7 +150,7 @@ TEST_F(HardStopTest, WallClockLimitEndsALongSearch) {
   EXPECT_TRUE(announced);
 
   // The engine still reports the statistics of a search it stopped.
-  Engine engine;
+  Engine engine{core_system::clocks(), core_system::memory()};
   engine.set_hash(1);
   Game game = game_of(p);
   SearchLimits limits = depth_limits(30);

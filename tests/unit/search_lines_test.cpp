@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "tests/core_system.h"
 #include "tests/unit/search_test_util.h"
 
 namespace {
@@ -101,12 +102,12 @@ TEST_F(LinesTest, SearchMovesRestrictTheRoot) {
 TEST(EngineThreads, BackAtOneThreadTheSearchIsExactlyTheSingleOne) {
   board_test::init_once();
   const Position p = from_fen(Middlegame);
-  Engine fresh;
+  Engine fresh{core_system::clocks(), core_system::memory()};
   fresh.set_hash(1);
   Game g1 = game_of(p, 0);
   const SearchResult alone = fresh.think(g1, depth_limits(6), nullptr);
 
-  Engine engine;
+  Engine engine{core_system::clocks(), core_system::memory()};
   engine.set_hash(1);
   engine.set_threads(3);
   EXPECT_EQ(engine.threads(), 3);

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "search/pv.h"
+#include "tests/core_system.h"
 #include "tests/unit/search_test_util.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using namespace search_test;
 
 TEST(SearchReport, ReporterHearsEveryIterationAndNothingIsPrinted) {
-  const auto engine = std::make_unique<Engine>();
+  const auto engine = std::make_unique<Engine>(core_system::clocks(), core_system::memory());
   engine->set_hash(1);
   Game game;
   game.reset();

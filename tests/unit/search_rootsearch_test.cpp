@@ -9,6 +9,7 @@
 #include "board/check.h"
 #include "engine/engine.h"
 #include "search/statistics.h"
+#include "tests/core_system.h"
 #include "tests/unit/search_test_util.h"
 
 namespace {
@@ -275,7 +276,7 @@ TEST_F(RootSearchTest, NodeCountSignature) {
 class EngineThinkTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    engine = std::make_unique<Engine>();
+    engine = std::make_unique<Engine>(core_system::clocks(), core_system::memory());
     engine->set_hash(1);
     game.reset();
     game.set_fen(board_test::START_FEN);

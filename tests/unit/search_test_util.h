@@ -20,6 +20,7 @@
 #include "search/rootsearch.h"
 #include "search/table.h"
 #include "search/worker.h"
+#include "tests/core_system.h"
 #include "tests/unit/board_test_util.h"
 
 namespace search_test {
@@ -38,13 +39,13 @@ inline std::string text_of(Move m) {
 
 // A table of 1 MB and a worker searching with it: what one search needs.
 struct SearchRig {
-  TranspositionTable table;
+  TranspositionTable table{core_system::memory()};
   std::unique_ptr<Worker> worker;
 
   SearchRig() {
     board_test::init_once();
     table.allocate(1);
-    worker = std::make_unique<Worker>(table);
+    worker = std::make_unique<Worker>(table, core_system::clocks());
   }
 
   // An empty table and a worker ready to search p below the root at `ply`:

@@ -1,14 +1,12 @@
 // Transposition table: sizing, bucket layout, replacement and probing.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "search/table.h"
+#include "tests/core_system.h"
 
 namespace {
 
@@ -31,7 +29,7 @@ protected:
            e.horizon == s.horizon;
   }
 
-  TranspositionTable table;
+  TranspositionTable table{core_system::memory()};
 };
 
 TEST_F(TTTest, SizesAndShifts) {
@@ -203,33 +201,24 @@ TEST_F(TTTest, ConcurrentWritesOfOneSlotNeverReadAsAMixture) {
   EXPECT_EQ(at(501).flag, TT_EMPTY);
 }
 
-TEST_F(TTTest, FailedAllocationHalvesUntilItFits) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "address-space limits do not mix with the address sanitizer";
-#else
-  // In a child process with an address-space limit far below 2047 MB the
-  // table still comes up, smaller, and works.
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    table.allocate(1);
-    struct rlimit lim;
-    getrlimit(RLIMIT_AS, &lim);
-    lim.rlim_cur = 512ul << 20;
-    if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(3);
-    table.allocate(2047);
-    if (table.count() < 4 || size_t(table.count()) * sizeof(TTSlot) > (512ul << 20)) _exit(1);
-    if ((uint64_t(1) << (64 - table.shift())) != table.count()) _exit(1);
+TEST_F(TTTest, RefusedMemoryHalvesTheTableUntilItFits) {
+  // A system that gives at most 1 MB: 64 MB are asked for, and the table is
+  // halved until it fits, 32768 slots of 32 or 28 bytes (65536 would not).
+  // A system that gives nothing leaves the minimal table, which still works.
+  const core_system::StandardMemory oneMb(size_t(1) << 20), none(1);
+  for (const core_system::StandardMemory* memory : {&oneMb, &none}) {
+    TranspositionTable small(*memory);
+    small.allocate(64);
+    const uint32_t want = memory == &oneMb ? 32768u : 4u;
+    EXPECT_EQ(small.count(), want);
+    EXPECT_EQ(uint64_t(1) << (64 - small.shift()), want);
     const HashKey k = 0x0123456789ABCDEFull;
-    table.store(k, Move{7}, 42, TT_EXACT, 3);
+    small.store(k, Move{7}, 42, TT_EXACT, 3);
     TTEntry e;
-    _exit(table.probe(k, e) && e.score == 42 ? 0 : 2);
+    ASSERT_EQ(small.probe(k, e), 1);
+    EXPECT_EQ(e.score, 42);
+    EXPECT_EQ(e.move.bits, 7u);
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-#endif
 }
 
 } // namespace
