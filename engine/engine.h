@@ -51,8 +51,9 @@ public:
 
   // The engine's move in the game, which must be the game's position with
   // its side to move: the book's move up to BOOK_LAST_PLY when it is one of
-  // the legal moves, else the search's. The game's key at its ply is
-  // recorded as the search records it; the game is otherwise not changed.
+  // the root moves, else the search's. The game's key at its ply is recorded
+  // here, once (a front end does not record it); the game is otherwise not
+  // changed.
   SearchResult think(Game& game, const SearchLimits& limits, EngineReporter* reporter);
 
   TranspositionTable& table() { return table_; }
@@ -60,7 +61,8 @@ public:
   const Book& book() const { return book_; }
 
 private:
-  SearchResult search(Game& game, const SearchLimits& limits, EngineReporter* reporter);
+  SearchResult search(const Game& game, const RootMoves& root, const SearchLimits& limits,
+                      EngineReporter* reporter);
 
   const Clocks& clocks_;
   TranspositionTable table_;

@@ -1,7 +1,14 @@
 // What a search is given: its limits, and the front end's look at its input
 // while it runs; and the limits of a running search on the wall clock.
+//
+// A new limit is a field of SearchLimits, set by the front end that offers
+// it and read where the worker looks at its limits (Worker::poll_limits) or
+// at the root (rootsearch); for_helper() says whether the helpers of a
+// parallel search keep it. The worker holds one copy of the limits, taken
+// when its search starts.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "board/board.h"
@@ -37,8 +44,11 @@ public:
 // which is then dropped: the search plays what the last completed iteration
 // found. When no hard limit is reached the search is exactly the same as
 // without them.
+// The deepest iteration a search runs when nothing limits it more.
+constexpr int DEFAULT_MAX_DEPTH = 96;
+
 struct SearchLimits {
-  int maxDepth = 96;
+  int maxDepth = DEFAULT_MAX_DEPTH;
   int budgetMs = 0;        // ms from the start after which no iteration begins
   int hardMs = -1;         // ms from the start at which the search stops; -1: none
   NodeCount nodeLimit = 0; // nodes visited (counted or not) at which it stops; 0: none
@@ -53,6 +63,19 @@ struct SearchLimits {
   // Milliseconds between two progress reports of a long search, the first
   // after as long; 0: none.
   int progressMs = 0;
+
+  // The limits of a helper of this search: the same depth and root moves,
+  // one line, no clock, no node cap, no input and no reports. A helper
+  // searches until the main worker stops it, or to the depth limit.
+  SearchLimits for_helper() const {
+    SearchLimits helper;
+    helper.maxDepth = maxDepth;
+    helper.searchMoves = searchMoves;
+    helper.searchMoveCount = searchMoveCount;
+    helper.budgetMs = INT_MAX;
+    helper.hardMs = -1;
+    return helper;
+  }
 };
 
 // Nodes between two clock checks (a power of two).

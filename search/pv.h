@@ -6,11 +6,17 @@
 
 constexpr int MAX_PV_LENGTH = 64;
 
+// A line of moves from a position: a principal variation.
+struct MoveLine {
+  Move moves[MAX_PV_LENGTH];
+  int length;
+};
+
 // Follows the table's moves from the position, taking only legal moves and
 // stopping at a missing entry or a repeated position; writes at most
 // min(max, MAX_PV_LENGTH) moves to `out` and returns how many. The root
-// search stores nothing for the root itself, so a front end passes the
-// search's best move as `first`: the line starts with it (when legal) and
-// the table gives the rest. The position is left as it was.
+// search stores nothing for the root itself, so the search passes its best
+// move as `first`: the line starts with it (when legal) and the table gives
+// the rest. The position is left as it was.
 int tt_principal_variation(const TranspositionTable& table, Position& pos, Move* out, int max,
                            Move first = NO_MOVE);

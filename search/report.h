@@ -4,25 +4,24 @@
 
 #include <cstdint>
 
-#include "board/position.h"
+#include "board/board.h"
+#include "search/pv.h"
 #include "search/statistics.h"
-#include "search/table.h"
 
-// One report of the root search. `position` is the position as it stands at
-// the call: the root after a finished iteration, the position after `move`
-// when a root move beats the best. A reporter may walk the principal
-// variation from it in `table` (tt_principal_variation) but must leave it as
-// it found it.
+// One report of the root search: a finished iteration (one report for each
+// of its lines), or a root move that beats the best and is searched again.
 struct SearchProgress {
   int depth;
   int score;        // the iteration's score; for a new best, the score it beat
   int centiseconds; // CPU time since the search began
   NodeCount nodes;
   Move move;
-  Position* position;
+  // For a finished iteration the principal variation, which starts with
+  // `move` (at most `depth` moves, as far as the table holds it); for a new
+  // best `move` alone.
+  MoveLine pv;
   int rootPly; // absolute game ply of the searched position
-  const TranspositionTable* table;
-  int line; // of several best lines (SearchLimits.multiPv), which one: 1 is the best
+  int line;    // of several best lines (SearchLimits.multiPv), which one: 1 is the best
 };
 
 // Where a running search stands, told now and then (SearchLimits.progressMs).

@@ -14,6 +14,7 @@
 #include "search/clock.h"
 #include "search/limits.h"
 #include "search/report.h"
+#include "search/rootmoves.h"
 #include "search/statistics.h"
 #include "search/table.h"
 
@@ -53,14 +54,15 @@ struct Worker {
 
   SearchStatistics stats;
 
+  // The limits of the running search, copied when it starts, and its time
+  // limits on the wall clock.
+  SearchLimits limits;
+  SearchClock clock{};
   // The hard stop. Once a limit is hit, `aborted` is set and every node
   // unwinds at once: the board is restored, nothing of the unfinished
   // iteration is stored.
   NodeCount visited = 0; // nodes visited by the running search, counted or not
-  NodeCount nodeLimit = 0;
   bool aborted = false;
-  SearchClock clock{};
-  SearchInput* input = nullptr;
 
   TranspositionTable* table;
   const Clocks& clocks; // the system's wall and CPU clocks
@@ -81,15 +83,20 @@ struct Worker {
     return share == nullptr ? stats.nodes : share->nodes_by_all(*this);
   }
 
-  // Progress reports of a long search (the main worker, when asked for):
-  // where to, how often, and what to tell: the iteration under way and the
-  // deepest absolute ply reached.
+  // Progress reports of a long search (the main worker, when its limits ask
+  // for them): where to, when next, and what to tell: the iteration under
+  // way and the deepest absolute ply reached.
   SearchReporter* reporter = nullptr;
-  int progressMs = 0;
   int64_t nextProgressMs = 0;
   int depth = 0;
   int rootPly = 0;
   int maxPly = 0;
+
+  // Starts a search of the game's position among the root moves `root`: the
+  // position as the root moves were listed on it, the game's keys, the
+  // limits (copied), fresh counters and clocks, nothing reported yet.
+  void start(const Game& game, const RootMoves& root, const SearchLimits& searchLimits,
+             SearchReporter* searchReporter);
 
   // Records the key of the node at absolute ply `ply` (rootPly or deeper,
   // below GAME_HISTORY_SIZE) and tells whether it is the third occurrence of

@@ -299,11 +299,8 @@ int uci_go(UciSession& s, const char* line) {
   limits.progressMs = UCI_PROGRESS_MS;
 
   s.reporter.searchStartMs = system_clocks().wall_ms();
-  s.reporter.lastPvLength = 0;
-  // The key of the game position at its ply, as the xboard front end records
-  // it before each search.
-  game.record_key();
-  const Move best = s.engine.think(game, limits, &s.reporter).best;
+  const SearchResult result = s.engine.think(game, limits, &s.reporter);
+  const Move best = result.best;
 
   if (best == NO_MOVE) {
     uci_send(in_check(game.pos.board, game.pos.side) ? "info depth 0 score mate 0"
@@ -311,19 +308,15 @@ int uci_go(UciSession& s, const char* line) {
   }
   run.wait_for_release();
 
+  // The reply to ponder on is the second move of the variation the search
+  // played its move from (none after a book move or when no iteration
+  // completed).
   char text[8], ponder[8], out[64];
-  UciReporter& r = s.reporter;
-  if (best != NO_MOVE && r.lastPvLength >= 1 && r.lastPv[0] != best) {
-    // The move played is not the start of the line last reported (a helper
-    // found it in a deeper iteration): the table may hold the reply to
-    // ponder on.
-    r.lastPvLength = tt_principal_variation(s.engine.table(), game.pos, r.lastPv, 2, best);
-  }
   if (best == NO_MOVE) {
     snprintf(out, sizeof out, "bestmove 0000");
-  } else if (r.lastPvLength >= 2 && r.lastPv[0] == best) {
+  } else if (result.ponder() != NO_MOVE) {
     snprintf(out, sizeof out, "bestmove %s ponder %s", move_text(best, text),
-             move_text(r.lastPv[1], ponder));
+             move_text(result.ponder(), ponder));
   } else {
     snprintf(out, sizeof out, "bestmove %s", move_text(best, text));
   }

@@ -47,7 +47,6 @@ Move engine_move(XboardSession& s) {
 void command_go(XboardSession& s) {
   s.forceMode = false;
   if (s.replyGuard) return;
-  s.game.record_key();
   const Move m = engine_move(s);
   if (m == NO_MOVE) return;
   s.game.make(m);
@@ -63,7 +62,6 @@ void command_usermove(XboardSession& s, const char* line) {
   print_board(s.game.pos.board, s.game.pos.map);
   if (s.forceMode) return;
 
-  s.game.record_key();
   s.replyGuard = true;
   const Move m = engine_move(s);
   if (m == NO_MOVE) return;

@@ -52,7 +52,8 @@ SearchRun search(const char* fen, int depth, int timeLimit, unsigned long nodeLi
   limits.hardMs = timeLimit;
   limits.nodeLimit = nodeLimit;
   RecordingReporter rec;
-  const SearchResult r = rootsearch(*rig.worker, game, limits, &rec);
+  const SearchResult r =
+      rootsearch(*rig.worker, game, make_root_moves(game.pos, limits), limits, &rec);
   EXPECT_TRUE(rig.holds(p)) << fen;
   return {masked_lines(rec), r.best, r.score, counters(r.stats), r.aborted};
 }

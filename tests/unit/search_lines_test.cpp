@@ -21,7 +21,7 @@ protected:
     const Position p = from_fen(fen);
     game = game_of(p, 0);
     rec = RecordingReporter{};
-    return rootsearch(*rig.worker, game, limits, &rec);
+    return rootsearch(*rig.worker, game, make_root_moves(game.pos, limits), limits, &rec);
   }
   SearchRig rig;
   Game game;

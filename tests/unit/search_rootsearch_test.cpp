@@ -43,7 +43,8 @@ protected:
     rec = RecordingReporter{};
     SearchLimits limits = depth_limits(maxDepth);
     limits.budgetMs = budgetMs;
-    const SearchResult r = rootsearch(*rig.worker, game, limits, &rec);
+    const SearchResult r =
+        rootsearch(*rig.worker, game, make_root_moves(game.pos, limits), limits, &rec);
     EXPECT_EQ(std::memcmp(&before, &game, sizeof game), 0) << "game changed";
     EXPECT_EQ(std::memcmp(&rig.worker->pos.board, &game.pos.board, sizeof game.pos.board), 0)
         << "board not restored";
@@ -222,8 +223,8 @@ TEST_F(RootSearchTest, LongGamesStayInsideHistory) {
     const SearchResult r = run(p, 3, ply);
     EXPECT_NE(r.best, NO_MOVE) << ply;
     EXPECT_EQ(rig.worker->table, &rig.table) << ply;
-    EXPECT_EQ(rig.worker->nodeLimit, 0u) << ply;
-    EXPECT_EQ(rig.worker->input, nullptr) << ply;
+    EXPECT_EQ(rig.worker->limits.nodeLimit, 0u) << ply;
+    EXPECT_EQ(rig.worker->limits.input, nullptr) << ply;
     // A depth-3 search of the start position visits a few thousand nodes.
     EXPECT_GT(r.stats.nodes, 20u) << ply;
     EXPECT_LT(r.stats.nodes, 100000u) << ply;

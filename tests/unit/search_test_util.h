@@ -61,10 +61,9 @@ struct SearchRig {
     w.lineKeys[0] = p.board.hash;
     w.stats = SearchStatistics{};
     w.visited = 0;
-    w.nodeLimit = 0;
+    w.limits = SearchLimits{};
     w.aborted = 0;
     w.clock = SearchClock{};
-    w.input = nullptr;
     return w;
   }
 
@@ -120,34 +119,27 @@ public:
   struct Report {
     Kind kind;
     SearchProgress progress; // ITERATION and NEW_BEST
-    HashKey boardKey;        // the key of progress.position at the call
     SearchStatistics stats;  // FINISHED
     Move move;               // BOOK_MOVE
     HashKey key;             // BOOK_KEY_MISSING
-    int side = 0;            // progress.position's side to move at the call
-    Move lastMove = NO_MOVE; // and its last move
   };
-  static Report at_call(Kind kind, const SearchProgress& p) {
-    Report r{kind, p, p.position->board.hash, {}, NO_MOVE, 0};
-    r.side = p.position->side;
-    r.lastMove = p.position->lastMove;
-    return r;
-  }
   std::vector<Report> reports;
 
-  void search_started() override { reports.push_back({STARTED, {}, 0, {}, NO_MOVE, 0}); }
+  void search_started() override { reports.push_back({STARTED, {}, {}, NO_MOVE, 0}); }
   void iteration_done(const SearchProgress& p) override {
-    reports.push_back(at_call(ITERATION, p));
+    reports.push_back({ITERATION, p, {}, NO_MOVE, 0});
   }
-  void new_best(const SearchProgress& p) override { reports.push_back(at_call(NEW_BEST, p)); }
+  void new_best(const SearchProgress& p) override {
+    reports.push_back({NEW_BEST, p, {}, NO_MOVE, 0});
+  }
   void search_finished(const SearchStatistics& s) override {
-    reports.push_back({FINISHED, {}, 0, s, NO_MOVE, 0});
+    reports.push_back({FINISHED, {}, s, NO_MOVE, 0});
   }
-  void book_move(Move m) override { reports.push_back({BOOK_MOVE, {}, 0, {}, m, 0}); }
+  void book_move(Move m) override { reports.push_back({BOOK_MOVE, {}, {}, m, 0}); }
   void book_key_missing(HashKey k) override {
-    reports.push_back({BOOK_KEY_MISSING, {}, 0, {}, NO_MOVE, k});
+    reports.push_back({BOOK_KEY_MISSING, {}, {}, NO_MOVE, k});
   }
-  void book_not_found() override { reports.push_back({NO_BOOK, {}, 0, {}, NO_MOVE, 0}); }
+  void book_not_found() override { reports.push_back({NO_BOOK, {}, {}, NO_MOVE, 0}); }
 
   int count(Kind kind) const {
     int n = 0;
