@@ -94,7 +94,8 @@ SearchResult Engine::search(const Game& game, const RootMoves& root, const Searc
   }
 
   // Several threads: the helpers search beside the main worker, which alone
-  // reports and watches the limits; when it is done, it stops them all.
+  // reports and watches the clock and the input; when it is done, it stops
+  // them all.
   share_.stop.store(false, std::memory_order_relaxed);
   share_.helpersEnd = limits.multiPv <= 1;
   share_.workers = workers_.data();

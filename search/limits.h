@@ -64,12 +64,14 @@ struct SearchLimits {
   // after as long; 0: none.
   int progressMs = 0;
 
-  // The limits of a helper of this search: the same depth and root moves,
-  // one line, no clock, no node cap, no input and no reports. A helper
-  // searches until the main worker stops it, or to the depth limit.
+  // The limits of a helper of this search: the same depth, node limit (of
+  // all workers together) and root moves, one line, no clock, no input and
+  // no reports. A helper searches until the main worker stops it, to the
+  // depth limit, or until all workers together reach the node limit.
   SearchLimits for_helper() const {
     SearchLimits helper;
     helper.maxDepth = maxDepth;
+    helper.nodeLimit = nodeLimit;
     helper.searchMoves = searchMoves;
     helper.searchMoveCount = searchMoveCount;
     helper.budgetMs = INT_MAX;

@@ -82,7 +82,11 @@ struct Root {
   // once the search has run for a while.
   void announce(int depth, Move m, int number) {
     if (w.limits.progressMs <= 0 || reporter == nullptr) return;
-    if (w.clocks.wall_ms() - w.clock.startMs < w.limits.progressMs) return;
+    const int64_t now = w.clocks.wall_ms();
+    if (now - w.clock.startMs < w.limits.progressMs) return;
+    // Past its hard stop the search ends at its next look and names no
+    // further move, however late a busy machine let it get here.
+    if (w.clock.stopAtMs != 0 && now >= w.clock.stopAtMs) return;
     reporter->current_move(depth, m, number);
   }
 

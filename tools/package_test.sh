@@ -206,8 +206,11 @@ start_xvfb() {
   rm -f "$fifo"
   Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$fifo" > "$WORK/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 50); do
+  # Until Xvfb names its display or dies; on a busy machine that may take
+  # seconds.
+  for _ in $(seq 600); do
     [ -s "$fifo" ] && break
+    kill -0 "$xvfb_pid" 2> /dev/null || break
     sleep 0.1
   done
   [ -s "$fifo" ] && DISPLAY=:$(head -n 1 "$fifo")

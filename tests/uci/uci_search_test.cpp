@@ -46,11 +46,17 @@ TEST_F(Searching, DepthEndsAfterThatIteration) {
   }
 }
 
+// Every thread looks at the total every 1024 nodes of its own and stops when
+// it has reached the limit: none can go on more than 1024 nodes past a look
+// that saw the total below the limit, and the last such look of all saw
+// every other thread's count up to its own last look. So the total stays
+// below the limit plus 1024 a thread, however the threads are scheduled.
 TEST_F(Searching, NodesStopsTheSearchNearTheCount) {
   auto lines = e.search("go nodes 20000");
   ASSERT_FALSE(iterations(lines).empty());
+  const unsigned long most = 20000ul + 1024ul * unsigned(test_threads());
   for (const auto& l : lines)
-    if (iteration_line(l)) EXPECT_LE(std::stoul(field(l, "nodes")), 20000ul + 1024ul);
+    if (iteration_line(l)) EXPECT_LT(std::stoul(field(l, "nodes")), most) << l;
   EXPECT_FALSE(bestmove_of(lines).empty());
 }
 
