@@ -41,7 +41,6 @@ public:
   // the working directory); nullptr or "" opens none. A file that cannot be
   // opened leaves the book without one, which each lookup reports.
   void open(const char* path);
-  FILE* file() const { return file_; }
 
   // The move of highest weight for the position.
   BookProbe probe(const Position& pos) const;

@@ -35,7 +35,7 @@ Engine::Engine(const Clocks& clocks, const TableMemory& memory) : clocks_(clocks
 Engine::~Engine() = default;
 
 void Engine::set_hash(int mb) {
-  hashMb_ = mb < 1 ? 1 : mb > 2047 ? 2047 : mb;
+  hashMb_ = clamp_table_mb(mb);
   table_.allocate(hashMb_);
 }
 

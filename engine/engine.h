@@ -33,7 +33,8 @@ public:
   Engine& operator=(const Engine&) = delete;
   ~Engine();
 
-  // The table's size in megabytes (brought into 1..2047); the table is
+  // The table's size in megabytes (brought into range by clamp_table_mb);
+  // the table is
   // allocated anew, empty.
   void set_hash(int mb);
   int hash_mb() const { return hashMb_; }

@@ -16,6 +16,15 @@
 #include "board/board.h"
 #include "search/tablememory.h"
 
+// The table's size in megabytes: sizes from TABLE_MIN_MB to TABLE_MAX_MB keep
+// the size in bytes inside 32 bits; any other asked for is brought into the
+// range.
+constexpr int TABLE_MIN_MB = 1;
+constexpr int TABLE_MAX_MB = 2047;
+constexpr int clamp_table_mb(int mb) {
+  return mb < TABLE_MIN_MB ? TABLE_MIN_MB : mb > TABLE_MAX_MB ? TABLE_MAX_MB : mb;
+}
+
 constexpr uint8_t TT_EXACT = 0;
 constexpr uint8_t TT_LOWER = 1;
 constexpr uint8_t TT_EMPTY = 255;
@@ -77,7 +86,7 @@ public:
   ~TranspositionTable();
 
   // Frees the table and allocates an empty one for `memoryMb` megabytes
-  // (brought into 1..2047): memoryMb * 2^20 / sizeof(TTSlot) slots, rounded
+  // (brought into range by clamp_table_mb): memoryMb * 2^20 / sizeof(TTSlot) slots, rounded
   // down to a power of two. A failed allocation is retried with half as
   // many, down to a minimal table that always exists.
   void allocate(int memoryMb);
@@ -92,7 +101,6 @@ public:
   // are soon overwritten, so that it searches more nodes with helpers than
   // alone. With one thread the table keeps the original rule.
   void set_shared(bool shared) { shared_ = shared; }
-  int shift() const { return shift_; }
 
   // Index of the first slot of key's bucket.
   uint32_t index(HashKey key) const { return uint32_t(key >> shift_) & (count_ - 1); }
@@ -141,14 +149,14 @@ public:
     target->check.store(key ^ data);
   }
 
-  // Slot i read out as it stands (for the tests).
-  TTEntry entry_at(uint32_t i) const;
-
   // Per mille of the first thousand slots that hold an entry: how full the
   // table is, sampled.
   int hashfull() const;
 
 private:
+  // The tests of the replacement rule read single slots (tests/core_hooks.h).
+  friend TTEntry tt_slot_entry(const TranspositionTable& table, uint32_t i);
+
   // Data word: move identity in bits 0-29, score 30-45, flag 46-53, horizon
   // 54-61 (TTSlot::EMPTY_DATA is the data of an empty slot).
   static uint64_t pack(Move move, int16_t score, uint8_t flag, int8_t horizon) {

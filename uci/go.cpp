@@ -18,8 +18,6 @@
 
 namespace {
 
-// The deepest iteration a search is given.
-constexpr int UCI_MAX_DEPTH = 96;
 // Times and counts beyond this are taken as this (about 31 years in ms).
 constexpr int64_t UCI_BIG = int64_t(1) << 40;
 // A go line that names no limit at all ("go", or one whose numbers could not
@@ -219,7 +217,7 @@ UciGoLimits uci_parse_go(const char* line) {
     *f->value = v < f->lowest ? f->lowest : v;
   }
   // "mate N" searches deep enough to see a mate in N moves.
-  if (mate > 0 && g.depth < 0) g.depth = clamp64(2 * mate, 1, UCI_MAX_DEPTH);
+  if (mate > 0 && g.depth < 0) g.depth = clamp64(2 * mate, 1, DEFAULT_MAX_DEPTH);
   if (ignored[0] != '\0') {
     char notice[128];
     snprintf(notice, sizeof notice, "go: \"%.40s\" ignored", ignored);
@@ -267,7 +265,7 @@ int uci_go(UciSession& s, const char* line) {
   GoRun run(go, hasShare, share, bounds.noClock, s.clock);
 
   SearchLimits limits;
-  limits.maxDepth = go.depth > 0 ? int(clamp64(go.depth, 1, UCI_MAX_DEPTH)) : UCI_MAX_DEPTH;
+  limits.maxDepth = go.depth > 0 ? int(clamp64(go.depth, 1, DEFAULT_MAX_DEPTH)) : DEFAULT_MAX_DEPTH;
   limits.budgetMs = INT_MAX;
   limits.hardMs = -1;
   if (!run.pondering && !go.infinite && hasShare) {

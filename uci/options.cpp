@@ -1,5 +1,6 @@
 // The engine's UCI options: the table size, clearing it, the opening book,
-// the time kept for the pipes and the GUI, and the statistics log.
+// the time kept for the pipes and the GUI, the statistics log, the threads
+// that search, the number of best lines and pondering.
 #include "uci/options.h"
 
 #include <strings.h>

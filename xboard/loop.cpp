@@ -1,5 +1,6 @@
 // Start-up and the command loop: one input line at a time, dispatched on its
-// first word through one ordered table.
+// first word by a chain of tests in a fixed order (the first that matches
+// handles the line; some test for a word within the command word).
 #include "xboard/loop.h"
 
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/identity.h"
 #include "xboard/input.h"
 #include "xboard/moves.h"
 #include "xboard/position.h"
@@ -18,17 +20,11 @@ namespace {
 
 const char StartPosition[] = "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
+// The feature lines after the first, which names the engine.
 const char* const FeatureLines[] = {
-    "feature myname=\"Orvast 0171\"",
-    "feature reuse=1",
-    "feature setboard=1",
-    "feature memory=1",
-    "feature smp=1",
-    "feature usermove=1",
-    "feature san=0",
-    "feature time=1",
-    "feature debug=1",
-    "feature done=1",
+    "feature reuse=1", "feature setboard=1", "feature memory=1",
+    "feature smp=1",   "feature usermove=1", "feature san=0",
+    "feature time=1",  "feature debug=1",    "feature done=1",
 };
 
 // A new game on the position just set: fresh table, modes reset.
@@ -49,7 +45,7 @@ void engine_startup(XboardSession& s) {
   input_open(STDIN_FILENO);
   s.reset();
   s.engine.open_book("book.bin");
-  puts("\nOrvast 0171 chess engine");
+  printf("\n%s %s chess engine\n", ENGINE_NAME, ENGINE_VERSION);
   puts("xboard protocol 2; type 'xboard' or 'quit'\n");
   signal(SIGINT, SIG_IGN);
 }
@@ -73,6 +69,7 @@ int dispatch_line(XboardSession& s, const char* line) {
     s.xboardMode = true;
     puts("feature done=0");
   } else if (contains(word, "protover")) {
+    printf("feature myname=\"%s %s\"\n", ENGINE_NAME, ENGINE_VERSION);
     for (const char* feature : FeatureLines) puts(feature);
   } else if (is(word, "time")) {
     command_time(s, line);

@@ -9,7 +9,7 @@ void XboardSession::reset() {
   xboardMode = false;
   timeLeft = 0;
   increment = 0;
-  maxDepth = 96;
+  maxDepth = DEFAULT_MAX_DEPTH;
   memoryMb = DEFAULT_HASH_MB;
   timeBudget = 0;
   timeLimit = -1;

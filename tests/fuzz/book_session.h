@@ -58,7 +58,7 @@ inline const char* run_book_session(const uint8_t* data, size_t size, const char
   if (written != size) return "cannot write the book file";
   Book& book = session_book();
   book.open(path);
-  if (book.file() == nullptr) return "cannot open the book file";
+  if (!book_is_open(book)) return "cannot open the book file";
 
   const BookPosition* probes = book_probes();
   for (int i = 0; i < 3; ++i) {
@@ -73,7 +73,10 @@ inline const char* run_book_session(const uint8_t* data, size_t size, const char
   if (size >= 8) {
     uint64_t key = 0;
     for (int i = 0; i < 8; ++i) key = key << 8 | data[i];
-    book_find_first(book.file(), key);
+    FILE* own = fopen(path, "rb");
+    if (own == nullptr) return "cannot read the book file";
+    book_find_first(own, key);
+    fclose(own);
   }
   return nullptr;
 }

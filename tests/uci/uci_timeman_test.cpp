@@ -85,6 +85,7 @@ struct SimulatedGame {
   UciClockMemory memory;
   int64_t clock, now = 0;
   int engineMoves = 0;
+  UciClockFacts lastFacts{}; // what the memory told the last move
 
   SimulatedGame(int64_t base_, int64_t inc_, int64_t perControl, int64_t lag)
       : base(base_), inc(inc_), movesPerControl(perControl), lagMs(lag), clock(base_) {
@@ -103,6 +104,7 @@ struct SimulatedGame {
   UciTimeShare move(double part) {
     const int64_t mtg = moves_to_go();
     const UciClockFacts facts = memory.go(game, clock, inc, mtg, UCI_OVERHEAD_DEFAULT, 0, now);
+    lastFacts = facts;
     const UciTimeShare s = uci_time_share(facts);
     const int64_t spent = s.budgetMs + int64_t(part * (s.hardMs - s.budgetMs));
     now += spent;
@@ -136,10 +138,11 @@ TEST(UciTimeShare, RepeatingControlKeepsAReserveBeforeTheLastMove) {
         ASSERT_GT(g.clock, 0) << "lag " << lag << " move " << move;
       }
       EXPECT_GE(lowest, 30000 / 20) << "lag " << lag << " part " << part;
-      // The lag beyond the overhead was measured.
+      // The lag beyond the overhead was measured, and the last move was
+      // given it.
       if (lag > UCI_OVERHEAD_DEFAULT) {
-        EXPECT_GE(g.memory.lag_ms(), lag - 10);
-        EXPECT_LE(g.memory.lag_ms(), lag + 10);
+        EXPECT_GE(g.lastFacts.lagMs, lag - 10);
+        EXPECT_LE(g.lastFacts.lagMs, lag + 10);
       }
     }
 }

@@ -9,6 +9,7 @@
 #include "board/check.h"
 #include "engine/engine.h"
 #include "search/statistics.h"
+#include "tests/core_hooks.h"
 #include "tests/core_system.h"
 #include "tests/unit/search_test_util.h"
 
@@ -316,7 +317,7 @@ constexpr uint16_t E2E5_CODE = 36 | 12 << 6;
 
 TEST_F(EngineThinkTest, BookMoveOnlyUpToPly32) {
   engine->open_book(book_with(START_KEY, E2E4_CODE).c_str());
-  ASSERT_NE(engine->book().file(), nullptr);
+  ASSERT_TRUE(book_is_open(engine->book()));
   for (int ply : {0, 32}) {
     const SearchResult r = think(ply);
     EXPECT_EQ(text_of(r.best), "e2e4") << ply;

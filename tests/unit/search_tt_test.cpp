@@ -2,15 +2,28 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <thread>
 
 #include "search/table.h"
+#include "tests/core_hooks.h"
 #include "tests/core_system.h"
 
 namespace {
 
 constexpr bool kEntry32 = sizeof(TTSlot) == 32;
+
+// A key's top bits address its slot: the highest key the last slot, the key
+// of the top bit alone the middle one, keys that differ below the index bits
+// the same slot.
+void expect_top_bits_index(const TranspositionTable& t) {
+  const uint32_t n = t.count();
+  EXPECT_EQ(t.index(~uint64_t(0)), n - 1) << n;
+  EXPECT_EQ(t.index(uint64_t(1) << 63), n / 2) << n;
+  EXPECT_EQ(t.index((uint64_t(1) << 63) | ((uint64_t(1) << (64 - std::countr_zero(n))) - 1)), n / 2)
+      << n;
+}
 
 class TTTest : public ::testing::Test {
 protected:
@@ -18,8 +31,10 @@ protected:
 
   // A key whose top bits address index i of the table; `low` varies the key
   // without changing the index.
-  HashKey key_at(uint32_t i, uint64_t low) const { return (uint64_t(i) << table.shift()) | low; }
-  TTEntry at(uint32_t i) const { return table.entry_at(i); }
+  HashKey key_at(uint32_t i, uint64_t low) const {
+    return (uint64_t(i) << (64 - std::countr_zero(table.count()))) | low;
+  }
+  TTEntry at(uint32_t i) const { return tt_slot_entry(table, i); }
   // 1 when a probe for key finds an entry that is exactly slot i's.
   int found_in(HashKey key, uint32_t i) const {
     TTEntry e;
@@ -46,19 +61,15 @@ TEST_F(TTTest, SizesAndShifts) {
     table.allocate(c.mb);
     const uint32_t want = kEntry32 ? c.count32 : c.count28;
     EXPECT_EQ(table.count(), want) << c.mb << " MB";
-    EXPECT_EQ(uint64_t(1) << (64 - table.shift()), want) << c.mb << " MB";
+    expect_top_bits_index(table);
   }
-  table.allocate(64);
-  EXPECT_EQ(table.shift(), 43);
-  table.allocate(1);
-  EXPECT_EQ(table.shift(), 49);
 }
 
 TEST_F(TTTest, LargestSizeAndOutOfRangeValues) {
   table.allocate(2047);
   if (kEntry32) {
     EXPECT_EQ(table.count(), 33554432u);
-    EXPECT_EQ(table.shift(), 39);
+    expect_top_bits_index(table);
   } else {
     // 2^26 entries of 28 bytes wanted; a 32-bit process may get half of that.
     EXPECT_LE(table.count(), 67108864u);
@@ -69,7 +80,7 @@ TEST_F(TTTest, LargestSizeAndOutOfRangeValues) {
   for (int mb : {0, -5}) {
     table.allocate(mb);
     EXPECT_EQ(table.count(), 32768u) << mb;
-    EXPECT_EQ(table.shift(), 49) << mb;
+    expect_top_bits_index(table);
   }
   table.allocate(1 << 20);
   EXPECT_EQ(table.count(), largest);
@@ -211,7 +222,7 @@ TEST_F(TTTest, RefusedMemoryHalvesTheTableUntilItFits) {
     small.allocate(64);
     const uint32_t want = memory == &oneMb ? 32768u : 4u;
     EXPECT_EQ(small.count(), want);
-    EXPECT_EQ(uint64_t(1) << (64 - small.shift()), want);
+    expect_top_bits_index(small);
     const HashKey k = 0x0123456789ABCDEFull;
     small.store(k, Move{7}, 42, TT_EXACT, 3);
     TTEntry e;

@@ -14,6 +14,7 @@
 #include "board/fen.h"
 #include "board/movegen.h"
 #include "board/movetext.h"
+#include "tests/core_hooks.h"
 #include "tests/fuzz/book_session.h"
 #include "tests/fuzz/corpus_files.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -158,7 +159,7 @@ TEST_F(FuzzCorpusReplay, DriverSeedSessions) {
   ASSERT_GE(files.size(), 10u);
   Engine& engine = fuzz::session().engine;
   engine.open_book(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
-  ASSERT_NE(engine.book().file(), nullptr);
+  ASSERT_TRUE(book_is_open(engine.book()));
   for (const std::string& file : files) {
     const std::vector<uint8_t> input = bytes_of(file);
     const char* fault = nullptr;

@@ -114,7 +114,6 @@ TEST(DriverTimeControl, MemoryResizesAndEmptiesTheTableOnly) {
   EXPECT_EQ(d.s.memoryMb, 32);
   EXPECT_EQ(d.s.engine.hash_mb(), 32);
   EXPECT_EQ(table.count(), 1u << 20);
-  EXPECT_EQ(table.shift(), 44);
   EXPECT_EQ(table.probe(game.pos.board.hash, e), 0);
   EXPECT_EQ(game.ply, 1);
   EXPECT_EQ(d.s.forceMode, 1);
