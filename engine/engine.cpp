@@ -2,6 +2,8 @@
 // book first, then the search).
 #include "engine/engine.h"
 
+#include <climits>
+
 #include "board/attacks.h"
 
 namespace {
@@ -23,7 +25,37 @@ const SearchResult& result_to_play(const SearchResult& main, const HelperPool& h
   return *best;
 }
 
+// The front end's input without its power over the clock: a search bounded
+// to have no clock is not given one by a front end either (a "ponderhit").
+class ClockFreeInput : public SearchInput {
+public:
+  SearchInput* inner = nullptr;
+  bool look(SearchClock& clock) override {
+    SearchClock ignored = clock;
+    return inner != nullptr && inner->look(ignored);
+  }
+};
+
+// The limits as the bounds allow them; `clockFree` stands in for the front
+// end's input when the bounds allow no clock.
+SearchLimits bounded(const EngineBounds& bounds, const SearchLimits& limits,
+                     ClockFreeInput& clockFree) {
+  SearchLimits b = limits;
+  if (bounds.maxDepth > 0 && b.maxDepth > bounds.maxDepth) b.maxDepth = bounds.maxDepth;
+  if (bounds.maxNodes > 0 && (b.nodeLimit == 0 || b.nodeLimit > bounds.maxNodes))
+    b.nodeLimit = bounds.maxNodes;
+  if (bounds.noClock) {
+    b.budgetMs = INT_MAX;
+    b.hardMs = -1;
+    clockFree.inner = limits.input;
+    b.input = &clockFree;
+  }
+  return b;
+}
+
 } // namespace
+
+void bound_engine(Engine& engine, const EngineBounds& bounds) { engine.bounds_ = bounds; }
 
 Engine::Engine(const Clocks& clocks, const TableMemory& memory) : clocks_(clocks), table_(memory) {
   build_board_tables();
@@ -36,14 +68,15 @@ Engine::~Engine() = default;
 
 void Engine::set_hash(int mb) {
   hashMb_ = clamp_table_mb(mb);
-  table_.allocate(hashMb_);
+  table_.allocate(fold_into(hashMb_, bounds_.maxHashMb));
 }
 
-void Engine::clear_hash() { table_.allocate(hashMb_); }
+void Engine::clear_hash() { table_.allocate(fold_into(hashMb_, bounds_.maxHashMb)); }
 
 void Engine::open_book(const char* path) { book_.open(path); }
 
 void Engine::set_threads(int threads) {
+  threads = fold_into(threads, bounds_.maxThreads);
   threads = threads < 1 ? 1 : threads > MAX_THREADS ? MAX_THREADS : threads;
   if (threads == this->threads()) return;
   helpers_.resize(threads - 1, table_, clocks_);
@@ -52,7 +85,10 @@ void Engine::set_threads(int threads) {
   for (int i = 0; i < helpers_.size(); ++i) workers_.push_back(&helpers_.worker(i));
 }
 
-SearchResult Engine::think(Game& game, const SearchLimits& limits, EngineReporter* reporter) {
+SearchResult Engine::think(Game& game, const SearchLimits& asked, EngineReporter* reporter) {
+  ClockFreeInput clockFree;
+  const SearchLimits limits = bounded(bounds_, asked, clockFree);
+
   // Step 1: the root's own key at its ply, recorded in the game for the
   // repetitions of the moves to come (the search keeps the keys of its own
   // line from the root on).

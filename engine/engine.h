@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "book/book.h"
+#include "engine/bounds.h"
 #include "engine/helpers.h"
 #include "engine/report.h"
 #include "game/game.h"
@@ -62,12 +63,16 @@ public:
   const Book& book() const { return book_; }
 
 private:
+  // The tests' and fuzz targets' bounds are set through tests/core_hooks.h.
+  friend void bound_engine(Engine& engine, const EngineBounds& bounds);
+
   SearchResult search(const Game& game, const RootMoves& root, const SearchLimits& limits,
                       EngineReporter* reporter);
 
   const Clocks& clocks_;
   TranspositionTable table_;
   int hashMb_ = DEFAULT_HASH_MB;
+  EngineBounds bounds_;
   Book book_;
   std::unique_ptr<Worker> main_;
   HelperPool helpers_;

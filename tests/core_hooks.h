@@ -8,6 +8,8 @@
 #include "board/board.h"
 #include "board/position.h"
 #include "book/book.h"
+#include "engine/bounds.h"
+#include "engine/engine.h"
 #include "search/table.h"
 
 // genmoves as it was before the check and pin masks: every candidate is made,
@@ -30,3 +32,6 @@ inline bool book_is_open(const Book& book) {
 // Slot i of the table read out as it stands (key, move, score, flag and
 // horizon), whatever a probe would find.
 TTEntry tt_slot_entry(const TranspositionTable& table, uint32_t i);
+
+// Bounds every later search and setting of `engine` (EngineBounds).
+void bound_engine(Engine& engine, const EngineBounds& bounds);

@@ -68,7 +68,5 @@ void uci_bench_command(UciSession& s, const char* line) {
       depth = v > BENCH_MAX_DEPTH ? BENCH_MAX_DEPTH : int(v);
     }
   }
-  const int most = s.testBounds.maxBenchDepth;
-  if (most > 0 && depth > most) depth = most;
   uci_bench(s, depth);
 }

@@ -35,16 +35,13 @@ class GoRun : public SearchInput {
   const UciGoLimits go_;
   const int hasShare_;
   const UciTimeShare share_;
-  const int noClock_;
   UciClockMemory& memory_;
 
 public:
   // `share`: the time limits of the go line for the side to move (when
   // `hasShare`), counted from when the search runs on the engine's time.
-  GoRun(const UciGoLimits& go, int hasShare, UciTimeShare share, int noClock,
-        UciClockMemory& memory)
-      : go_(go), hasShare_(hasShare), share_(share), noClock_(noClock), memory_(memory),
-        pondering(go.ponder) {}
+  GoRun(const UciGoLimits& go, int hasShare, UciTimeShare share, UciClockMemory& memory)
+      : go_(go), hasShare_(hasShare), share_(share), memory_(memory), pondering(go.ponder) {}
 
   bool pondering;             // a "go ponder" search that has not had its ponderhit
   bool stopRequested = false; // "stop", or the input ended under an endless search
@@ -112,7 +109,7 @@ private:
     if (!pondering) return;
     pondering = false;
     memory_.ponder_hit(system_clocks().wall_ms());
-    if (go_.infinite || noClock_) return;
+    if (go_.infinite) return;
     if (hasShare_) {
       clock.retime(system_clocks().wall_ms(), share_.budgetMs, share_.hardMs);
     } else if (go_.depth < 0 && go_.nodes < 0) {
@@ -259,10 +256,9 @@ int search_moves_of(const UciGoLimits& go, Game& game, Move* moves) {
 int uci_go(UciSession& s, const char* line) {
   const UciGoLimits go = uci_parse_go(line);
   Game& game = s.game;
-  const UciTestBounds& bounds = s.testBounds;
   UciTimeShare share{};
   const int hasShare = time_share_of(go, s, share);
-  GoRun run(go, hasShare, share, bounds.noClock, s.clock);
+  GoRun run(go, hasShare, share, s.clock);
 
   SearchLimits limits;
   limits.maxDepth = go.depth > 0 ? int(clamp64(go.depth, 1, DEFAULT_MAX_DEPTH)) : DEFAULT_MAX_DEPTH;
@@ -280,14 +276,6 @@ int uci_go(UciSession& s, const char* line) {
     // At most what the counter holds: 2^32 - 1 on the 32-bit build.
     const int64_t most = sizeof(NodeCount) < 8 ? int64_t(NodeCount(-1)) : INT64_MAX;
     limits.nodeLimit = NodeCount(clamp64(go.nodes, 1, most));
-  }
-  // The bounds of a test or a fuzz run.
-  if (bounds.maxDepth > 0 && limits.maxDepth > bounds.maxDepth) limits.maxDepth = bounds.maxDepth;
-  if (bounds.maxNodes > 0 && (limits.nodeLimit == 0 || limits.nodeLimit > bounds.maxNodes))
-    limits.nodeLimit = bounds.maxNodes;
-  if (bounds.noClock) {
-    limits.budgetMs = INT_MAX;
-    limits.hardMs = -1;
   }
   limits.input = &run;
   limits.multiPv = s.options.multiPv;

@@ -33,7 +33,6 @@ Move engine_move(XboardSession& s) {
   limits.maxDepth = s.maxDepth;
   limits.budgetMs = s.timeBudget;
   limits.hardMs = s.timeLimit;
-  limits.nodeLimit = s.nodeLimit;
   limits.input = &watch;
   const SearchResult result = s.engine.think(s.game, limits, &s.reporter);
   // Nothing of a withdrawn search shows in the next game's score line.

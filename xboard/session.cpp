@@ -14,5 +14,4 @@ void XboardSession::reset() {
   timeBudget = 0;
   timeLimit = -1;
   lastScore = 0;
-  nodeLimit = 0;
 }

@@ -20,10 +20,11 @@
 //   game;
 // and after the whole input one more "ucinewgame" gives the start position.
 //
-// Searches are kept short and deterministic by the session's test bounds:
-// every go stops after SESSION_NODE_LIMIT nodes and searches at most
-// SESSION_MAX_DEPTH deep (bench SESSION_BENCH_DEPTH), without any time limit (a clock would make a
-// run depend on the machine's speed); Hash is folded into 1..2 MB and Threads into 1..2, so that no
+// Searches are kept short and deterministic by the engine's bounds
+// (bound_engine): every search, of a go or of bench, stops after
+// SESSION_NODE_LIMIT nodes and searches at most SESSION_MAX_DEPTH deep,
+// without any time limit (a clock would make a run depend on the machine's
+// speed); Hash is folded into 1..2 MB and Threads into 1..2, so that no
 // input allocates gigabytes or starts hundreds of threads. The files an input can name stay
 // harmless: a "/" in a setoption line becomes "_" (a book file can only be one of the working
 // directory), and a Debug Log File becomes /dev/null.
@@ -38,6 +39,7 @@
 
 #include "board/movetext.h"
 #include "game/game.h"
+#include "tests/core_hooks.h"
 #include "tests/fuzz/uci_fuzz_support.h"
 #include "uci/input.h"
 #include "uci/loop.h"
@@ -48,7 +50,6 @@
 namespace uci_fuzz {
 
 constexpr int SESSION_MAX_DEPTH = 5;
-constexpr int SESSION_BENCH_DEPTH = 2;
 constexpr unsigned long SESSION_NODE_LIMIT = 2048;
 constexpr int SESSION_MAX_HASH_MB = 2;
 constexpr int SESSION_MAX_THREADS = 2;
@@ -183,12 +184,13 @@ public:
     UciSession& s = session_;
     output_.clear();
     all_.clear();
-    s.testBounds.maxDepth = SESSION_MAX_DEPTH;
-    s.testBounds.maxBenchDepth = SESSION_BENCH_DEPTH;
-    s.testBounds.maxNodes = SESSION_NODE_LIMIT;
-    s.testBounds.noClock = 1;
-    s.testBounds.maxHashMb = SESSION_MAX_HASH_MB;
-    s.testBounds.maxThreads = SESSION_MAX_THREADS;
+    EngineBounds bounds;
+    bounds.maxDepth = SESSION_MAX_DEPTH;
+    bounds.maxNodes = SESSION_NODE_LIMIT;
+    bounds.noClock = true;
+    bounds.maxHashMb = SESSION_MAX_HASH_MB;
+    bounds.maxThreads = SESSION_MAX_THREADS;
+    bound_engine(s.engine, bounds);
     uci_end_info_strings();
     uci_startup(s);
     if (book_ != nullptr) {

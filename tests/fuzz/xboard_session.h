@@ -39,6 +39,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/movetext.h"
+#include "tests/core_hooks.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "xboard/input.h"
 #include "xboard/loop.h"
@@ -63,7 +64,9 @@ inline void reset_session() {
   XboardSession& s = session();
   s.reset();
   s.timeLimit = -1;
-  s.nodeLimit = SESSION_NODE_LIMIT;
+  EngineBounds bounds;
+  bounds.maxNodes = SESSION_NODE_LIMIT;
+  bound_engine(s.engine, bounds);
   s.memoryMb = 1;
   s.engine.set_hash(s.memoryMb);
 }

@@ -9,6 +9,7 @@
 #include "board/hash.h"
 #include "board/movetext.h"
 #include "search/limits.h"
+#include "tests/core_hooks.h"
 #include "tests/scratch_dir.h"
 #include "xboard_test_util.h"
 
@@ -149,8 +150,8 @@ TEST(DriverMoves, AMoveWhoseGameIsOverIsNeitherSentNorMade) {
   scratch.leave();
 }
 
-TEST(DriverMoves, TheSessionsNodeLimitCapsEverySearch) {
-  // The cap is looked at every STOP_POLL_INTERVAL nodes: a capped search
+TEST(DriverMoves, TheEnginesNodeBoundCapsEverySearch) {
+  // The bound is looked at every STOP_POLL_INTERVAL nodes: a capped search
   // counts fewer nodes than the cap and one interval.
   const unsigned long cap = 3000;
   test_support::ScratchDir scratch;
@@ -160,7 +161,9 @@ TEST(DriverMoves, TheSessionsNodeLimitCapsEverySearch) {
   d.quiet("new\n");
   d.quiet("sd 30\n");
   d.quiet("time 100000\n");
-  d.s.nodeLimit = cap;
+  EngineBounds bounds;
+  bounds.maxNodes = cap;
+  bound_engine(d.s.engine, bounds);
   EXPECT_NE(d.out("go\n").find("move "), std::string::npos);
   const long nodes = last_logged_nodes("orvast.dbg");
   EXPECT_GT(nodes, 0);
@@ -176,9 +179,9 @@ TEST(DriverMoves, TheSessionsNodeLimitCapsEverySearch) {
   EXPECT_GT(total, 0);
   EXPECT_LT(total, 6 * long(cap + STOP_POLL_INTERVAL));
 
-  // Without it (the start value 0) a search runs to its depth.
+  // Without it (no bounds) a search runs to its depth.
+  bound_engine(d.s.engine, EngineBounds{});
   d.s.reset();
-  EXPECT_EQ(d.s.nodeLimit, 0u);
   d.quiet("new\n");
   d.quiet("sd 5\n"); // a search of some 20000 nodes
   d.quiet("time 100000\n");
