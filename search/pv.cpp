@@ -3,6 +3,7 @@
 
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/unlisted.h"
 
 int tt_principal_variation(const TranspositionTable& table, Position& pos, Move* out, int max,
                            Move first) {
@@ -30,13 +31,16 @@ int tt_principal_variation(const TranspositionTable& table, Position& pos, Move*
     Move found = NO_MOVE;
     for (int k = 0; k < count && found == NO_MOVE; ++k) {
       if (list[k] == wanted) found = with_order(list[k], 0);
-      // The first move may be a promotion to a knight, bishop or rook (a
-      // root move a front end named), which the generator does not list:
-      // it is followed where the queen's promotion is listed.
-      if (n == 0 && move_piece(wanted) == PAWN && move_newpiece(wanted) != PAWN &&
-          move_piece(list[k]) == PAWN && move_newpiece(list[k]) == QUEEN &&
-          move_from(list[k]) == move_from(wanted) && move_to(list[k]) == move_to(wanted))
-        found = with_order(wanted, 0);
+    }
+    if (found == NO_MOVE && n == 0) {
+      // The first move may be a root move the generator leaves out (a
+      // promotion to a knight, bishop or rook, castling with the rook's path
+      // attacked), which a front end named or gave a line of its own.
+      Move unlisted[MAX_MOVES];
+      const int extra = unlisted_legal_moves(pos, list, count, unlisted, MAX_MOVES);
+      for (int k = 0; k < extra && found == NO_MOVE; ++k) {
+        if (unlisted[k] == wanted) found = unlisted[k];
+      }
     }
     if (found == NO_MOVE) break;
     domove(pos, found);

@@ -1,6 +1,9 @@
 // The root moves: the legal moves of the position, restricted to those the
-// front end names.
+// front end names, or widened by the legal moves the generator leaves out
+// when the front end asks for more best lines than it lists.
 #include "search/rootmoves.h"
+
+#include "board/unlisted.h"
 
 namespace {
 
@@ -11,32 +14,38 @@ bool in_list(const Move* list, int n, Move m) {
   return false;
 }
 
-// Keeps of the n moves in `list` those the limits name (when it names any of
-// them; else all) and returns how many are left.
-int restrict_to_named(Move* list, int n, const SearchLimits& limits) {
-  if (limits.searchMoveCount <= 0 || limits.searchMoves == nullptr) return n;
-  // The generator lists promotions to a queen only. A named promotion to
-  // another piece is searched as named where its queen's is in the list.
-  Move under[MAX_MOVES];
-  int unders = 0;
-  for (int j = 0; j < limits.searchMoveCount && unders < MAX_MOVES; ++j) {
-    const Move m = limits.searchMoves[j];
-    if (move_piece(m) != PAWN || move_newpiece(m) == PAWN || move_newpiece(m) == QUEEN) continue;
+// The root moves of the n moves genmoves listed in `list` (which holds
+// MAX_MOVES) under the limits; returns how many.
+int root_moves_of(const Position& pos, Move* list, int n, const SearchLimits& limits) {
+  const bool named = limits.searchMoveCount > 0 && limits.searchMoves != nullptr;
+  const bool moreLines = limits.multiPv > 1 && limits.multiPv > n;
+  if (!named && !moreLines) return n;
+  // The legal moves the generator leaves out: promotions to a knight, bishop
+  // or rook, castling with the rook's path attacked.
+  Move unlisted[MAX_MOVES];
+  const int extra = unlisted_legal_moves(pos, list, n, unlisted, MAX_MOVES);
+  if (named) {
+    // Those the front end names, the generator's in its order, then the
+    // others in the order named.
+    const Move* given = limits.searchMoves;
+    const int count = limits.searchMoveCount;
+    int kept = 0;
     for (int k = 0; k < n; ++k) {
-      const Move q = list[k];
-      if (move_piece(q) == PAWN && move_newpiece(q) == QUEEN && move_from(q) == move_from(m) &&
-          move_to(q) == move_to(m) && !in_list(under, unders, m)) {
-        under[unders++] = with_order(m, 0);
-        break;
-      }
+      if (in_list(given, count, list[k])) list[kept++] = list[k];
     }
+    for (int j = 0; j < count && kept < MAX_MOVES; ++j) {
+      if (in_list(unlisted, extra, given[j]) && !in_list(list, kept, given[j]))
+        list[kept++] = with_order(given[j], 0);
+    }
+    if (kept > 0) return kept;
   }
-  int kept = 0;
-  for (int k = 0; k < n; ++k) {
-    if (in_list(limits.searchMoves, limits.searchMoveCount, list[k])) list[kept++] = list[k];
+  // More best lines asked for than the generator lists: the moves it leaves
+  // out get theirs too, after its own, so that every legal move has a line.
+  // One line (and so the bench, and the xboard engine) never sees them.
+  if (moreLines) {
+    for (int j = 0; j < extra && n < MAX_MOVES; ++j) list[n++] = unlisted[j];
   }
-  for (int j = 0; j < unders && kept < MAX_MOVES; ++j) list[kept++] = under[j];
-  return kept > 0 ? kept : n;
+  return n;
 }
 
 } // namespace
@@ -47,6 +56,7 @@ RootMoves make_root_moves(const Position& pos, const SearchLimits& limits) {
   RootMoves root;
   root.pos = pos;
   root.generated = genmoves(root.pos, root.moves);
-  root.count = restrict_to_named(root.moves, root.generated, limits);
+  root.count =
+      root.generated == 0 ? 0 : root_moves_of(root.pos, root.moves, root.generated, limits);
   return root;
 }

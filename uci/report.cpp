@@ -40,10 +40,14 @@ void UciReporter::iteration_done(const SearchProgress& p) {
 }
 
 void UciReporter::progress(const SearchTick& t) {
+  // From the go, as the iteration lines count (the search itself starts a
+  // little later, after the helper threads have been woken).
+  int64_t ms = system_clocks().wall_ms() - searchStartMs;
+  if (ms < 0) ms = 0;
   char line[200];
   snprintf(line, sizeof line, "info depth %d seldepth %d nodes %llu nps %llu time %lld hashfull %d",
-           t.depth, t.selDepth, (unsigned long long)t.nodes, per_second(t.nodes, t.timeMs),
-           (long long)t.timeMs, t.hashfull);
+           t.depth, t.selDepth, (unsigned long long)t.nodes, per_second(t.nodes, ms), (long long)ms,
+           t.hashfull);
   uci_send(line);
 }
 

@@ -14,7 +14,8 @@ class UciReporter : public EngineReporter {
 public:
   explicit UciReporter(const UciOptions& options) : options_(options) {}
 
-  // Wall-clock moment the running search began, for the time fields.
+  // Wall-clock moment the running search's go arrived: the time field of
+  // every info line counts from it.
   int64_t searchStartMs = 0;
   // Set once a missing book file has been reported; cleared at each opening.
   int bookMissingSaid = 0;

@@ -41,11 +41,11 @@ TEST(EngineBounds, DepthNodesAndTheClock) {
   struct Case {
     const char* name;
     EngineBounds bounds;
-    int depth;       // the search's own depth limit
-    int budgetMs;    // its own time budget
-    bool input;      // with the hook that takes the time away
-    int wantDepth;   // the last completed iteration
-    bool wantCut;    // a hard limit ended it
+    int depth;     // the search's own depth limit
+    int budgetMs;  // its own time budget
+    bool input;    // with the hook that takes the time away
+    int wantDepth; // the last completed iteration
+    bool wantCut;  // a hard limit ended it
   } cases[] = {
       {"no bounds", {}, 4, 1000000, false, 4, false},
       {"depth bounded", {3, 0, false, 0, 0}, 20, 1000000, false, 3, false},
