@@ -41,6 +41,14 @@ int genmoves_unsorted(Position& pos, Move* list);
 // no last move): the evaluation's test of mate.
 bool has_legal_move(Position& pos, bool withEnPassant = true);
 
+// Whether m is among the n moves of `list` (the same move: its identity).
+inline bool move_in_list(const Move* list, int n, Move m) {
+  for (int k = 0; k < n; ++k) {
+    if (list[k] == m) return true;
+  }
+  return false;
+}
+
 // (order of b) - (order of a): positive sorts a after b.
 int compare_moves(Move a, Move b);
 // Stable sort by compare_moves (highest order first); allocates nothing.

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "board/check.h"
+#include "board/movegen.h"
 #include "board/primitives.h"
 #include "board/values.h"
 
@@ -37,17 +38,6 @@ Move castling_by_the_rules(const Position& pos, bool kingSide) {
   return make_move(home, to, to, KING, KING, EMPTY, castle, order);
 }
 
-namespace {
-
-bool listed(const Move* list, int n, Move m) {
-  for (int k = 0; k < n; ++k) {
-    if (list[k] == m) return true;
-  }
-  return false;
-}
-
-} // namespace
-
 int unlisted_legal_moves(const Position& pos, const Move* list, int n, Move* out, int room) {
   int count = 0;
   for (int k = 0; k < n; ++k) {
@@ -63,7 +53,7 @@ int unlisted_legal_moves(const Position& pos, const Move* list, int n, Move* out
   }
   for (const bool kingSide : {true, false}) {
     const Move c = castling_by_the_rules(pos, kingSide);
-    if (c != NO_MOVE && !listed(list, n, c) && count < room) out[count++] = with_order(c, 0);
+    if (c != NO_MOVE && !move_in_list(list, n, c) && count < room) out[count++] = with_order(c, 0);
   }
   return count;
 }

@@ -7,13 +7,6 @@
 
 namespace {
 
-bool in_list(const Move* list, int n, Move m) {
-  for (int k = 0; k < n; ++k) {
-    if (list[k] == m) return true;
-  }
-  return false;
-}
-
 // The root moves of the n moves genmoves listed in `list` (which holds
 // MAX_MOVES) under the limits; returns how many.
 int root_moves_of(const Position& pos, Move* list, int n, const SearchLimits& limits) {
@@ -31,10 +24,10 @@ int root_moves_of(const Position& pos, Move* list, int n, const SearchLimits& li
     const int count = limits.searchMoveCount;
     int kept = 0;
     for (int k = 0; k < n; ++k) {
-      if (in_list(given, count, list[k])) list[kept++] = list[k];
+      if (move_in_list(given, count, list[k])) list[kept++] = list[k];
     }
     for (int j = 0; j < count && kept < MAX_MOVES; ++j) {
-      if (in_list(unlisted, extra, given[j]) && !in_list(list, kept, given[j]))
+      if (move_in_list(unlisted, extra, given[j]) && !move_in_list(list, kept, given[j]))
         list[kept++] = with_order(given[j], 0);
     }
     if (kept > 0) return kept;
@@ -50,7 +43,7 @@ int root_moves_of(const Position& pos, Move* list, int n, const SearchLimits& li
 
 } // namespace
 
-bool RootMoves::contains(Move m) const { return in_list(moves, count, m); }
+bool RootMoves::contains(Move m) const { return move_in_list(moves, count, m); }
 
 RootMoves make_root_moves(const Position& pos, const SearchLimits& limits) {
   RootMoves root;

@@ -12,13 +12,6 @@ namespace {
 
 inline int16_t neg(int16_t v) { return int16_t(-v); }
 
-bool in_list(const Move* list, int n, Move m) {
-  for (int k = 0; k < n; ++k) {
-    if (list[k] == m) return true;
-  }
-  return false;
-}
-
 // Helpers search the same position beside the main worker; so that they do
 // not all search the same tree at the same time, each skips some iterations
 // (helper 1 the odd ones, helper 2 the even ones, the next ones two of every
@@ -174,7 +167,7 @@ struct Root {
   bool several_lines(int depth, int lines, Move& best, int16_t& bestscore, MoveLine& pv) {
     for (int j = 0; j < lines; ++j) {
       Move first = depth == 1 ? (j == 0 ? best : list[j]) : list[j];
-      if (!in_list(list + j, n - j, first)) first = list[j];
+      if (!move_in_list(list + j, n - j, first)) first = list[j];
       const int16_t s = pass(j, depth, first);
       if (w.aborted) return false;
       int at = j;
@@ -203,7 +196,7 @@ Move first_root_move(Worker& w, HashKey rootKey, const Move* list, int n) {
   Move best = list[0];
   if (TTEntry entry; w.table->probe(rootKey, entry) && entry.flag <= TT_LOWER) {
     w.stats.ttMove += 1;
-    if (entry.move != NO_MOVE && in_list(list, n, entry.move)) {
+    if (entry.move != NO_MOVE && move_in_list(list, n, entry.move)) {
       best = with_castle(move_id(entry.move), w.pos.board.castle);
     }
   }
