@@ -126,6 +126,56 @@ struct NodeBounds {
   }
 };
 
+// Step 6 of a node: the null move. The other side moves twice in a row; if
+// the node still reaches beta its position is so good that a shallower
+// search of the node itself without null moves (the verification, against
+// zugzwang) confirms the cut-off. Returns true when the node is done, with
+// its score in `score` (0 after a hard stop).
+bool null_move_refutes(Worker& w, const MoveUndo& undo, int D, int ply, int16_t alpha, int16_t beta,
+                       bool counted, int16_t& score) {
+  const int R = D >= NULL_MOVE_DEEP_FROM ? NULL_MOVE_DEEP_REDUCTION : NULL_MOVE_REDUCTION;
+  int nullDepth = D - 1 - R;
+  if (nullDepth < 1) nullDepth = 1;
+  do_null_move(w.pos);
+  const int16_t s =
+      neg(alphabeta(w, nullDepth, ply + 1, neg(beta), plus1(neg(beta)), {counted, true}));
+  undo_null_move(w.pos, undo);
+  score = 0;
+  if (w.aborted) return true;
+  if (s < beta) return false;
+  int verifyDepth = D - VERIFY_REDUCTION;
+  if (verifyDepth < 1) verifyDepth = 1;
+  const int16_t v = alphabeta(w, verifyDepth, ply, alpha, beta, {counted, false});
+  if (w.aborted) return true;
+  score = v;
+  return v >= beta;
+}
+
+// Step 7 of a node: internal iterative deepening. Without a table move, a
+// shallow uncounted search of every move picks the first move: the one that
+// reaches beta, else the best above alpha, else none. After a hard stop the
+// move means nothing (the caller returns).
+Move iid_first_move(Worker& w, const MoveUndo& undo, int D, int ply, int16_t alpha, int16_t beta) {
+  Move iid[MAX_MOVES];
+  const int n = genmoves(w.pos, iid);
+  w.stats.moves += n;
+  Move first = NO_MOVE;
+  int16_t a = alpha;
+  for (int k = 0; k < n; ++k) {
+    const Move m = iid[k];
+    domove(w.pos, m);
+    const int16_t s = child(w, D - IID_REDUCTION, ply, a, beta, {false, true});
+    undomove(w.pos, m, undo);
+    if (w.aborted) return NO_MOVE;
+    if (s >= beta) return m;
+    if (s > a) {
+      a = s;
+      first = m;
+    }
+  }
+  return first;
+}
+
 } // namespace
 
 bool tt_move_fits(const Position& pos, Move m) {
@@ -231,52 +281,21 @@ int16_t alphabeta(Worker& w, int depth, int ply, int16_t alpha, int16_t beta, No
 
   // Step 6: null move with verification. Only in a null window, not in check,
   // with enough pieces on each side, outside the mate region and with enough
-  // depth left; a fail high is confirmed by a shallower search of the same
-  // node without null moves.
+  // depth left.
   if (flags.nullMoveAllowed && nullWindow && !inCheck && both_sides_have_pieces(pos.board) &&
       beta <= MATE_REGION && D >= NULL_MOVE_MIN_DEPTH) {
-    const int R = D >= NULL_MOVE_DEEP_FROM ? NULL_MOVE_DEEP_REDUCTION : NULL_MOVE_REDUCTION;
-    int nullDepth = D - 1 - R;
-    if (nullDepth < 1) nullDepth = 1;
-    do_null_move(pos);
-    const int16_t s =
-        neg(alphabeta(w, nullDepth, ply + 1, neg(beta), plus1(neg(beta)), {flags.counted, true}));
-    undo_null_move(pos, undo);
+    int16_t score;
+    if (null_move_refutes(w, undo, D, ply, alpha, beta, flags.counted, score)) return score;
+  }
+
+  // Step 7: internal iterative deepening picks the first move when the table
+  // gave none.
+  if (first == NO_MOVE && D >= IID_MIN_DEPTH) {
+    first = iid_first_move(w, undo, D, ply, alpha, beta);
     if (w.aborted) return 0;
-    if (s >= beta) {
-      int verifyDepth = D - VERIFY_REDUCTION;
-      if (verifyDepth < 1) verifyDepth = 1;
-      const int16_t v = alphabeta(w, verifyDepth, ply, alpha, beta, {flags.counted, false});
-      if (w.aborted) return 0;
-      if (v >= beta) return v;
-    }
   }
 
   Move list[MAX_MOVES];
-
-  // Step 7: internal iterative deepening. Without a table move, a shallow
-  // uncounted search of every move picks the first move.
-  if (first == NO_MOVE && D >= IID_MIN_DEPTH) {
-    Move iid[MAX_MOVES];
-    const int n = genmoves(pos, iid);
-    w.stats.moves += n;
-    int16_t a = alpha;
-    for (int k = 0; k < n; ++k) {
-      const Move m = iid[k];
-      domove(pos, m);
-      const int16_t s = child(w, D - IID_REDUCTION, ply, a, beta, {false, true});
-      undomove(pos, m, undo);
-      if (w.aborted) return 0;
-      if (s >= beta) {
-        first = m;
-        break;
-      }
-      if (s > a) {
-        a = s;
-        first = m;
-      }
-    }
-  }
 
   NodeBounds nb{alpha, beta};
   const int horizon = D + ply;
