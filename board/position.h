@@ -16,9 +16,9 @@
 // where the board is read: kind_on and kind_or_empty (board/primitives.h)
 // keep map entries and move fields inside the kinds, the generator makes
 // and tests every move of a board the king masks do not cover (board/pins.h,
-// board/movegen.cpp), and the engine lists the root moves on a copy, since
-// making and taking back a move need not restore every bit of such a board
-// (engine/engine.cpp).
+// board/movegen.cpp), and the root moves are listed on a copy of the game's
+// position, from which the search then starts, since making and taking back
+// a move need not restore every bit of such a board (search/rootmoves.h).
 struct Position {
   Board board;
   PieceMap map;
