@@ -15,12 +15,14 @@ void Game::reset() {
   pos.side = WHITE;
   ply = 0;
   pos.lastMove = NO_MOVE;
+  halfmoves = 0;
 }
 
 void Game::set_fen(const char* fen) {
   read_fen(fen, pos);
   memset(history, 0, sizeof history);
   ply = 0;
+  halfmoves = 0;
   record(pos.board.hash);
 }
 
@@ -29,8 +31,10 @@ bool Game::set_checked_fen(const char* fen, const char** why) {
   if (!check_fen(fen, normal, sizeof normal, why)) return false;
   set_fen(normal);
   char fields[4][128] = {"", "", "", ""};
-  sscanf(normal, "%127s %127s %127s %127s", fields[0], fields[1], fields[2], fields[3]);
+  int clock = 0;
+  sscanf(normal, "%127s %127s %127s %127s %d", fields[0], fields[1], fields[2], fields[3], &clock);
   pos.lastMove = en_passant_step(fields[3], pos);
+  halfmoves = clock;
   return true;
 }
 
@@ -41,6 +45,7 @@ void Game::record(HashKey key) {
 void Game::record_key() { record(compute_hash(pos)); }
 
 void Game::make(Move m) {
+  halfmoves = move_piece(m) == PAWN || move_captured(m) != EMPTY ? 0 : halfmoves + 1;
   domove(pos, m);
   ++ply;
 }

@@ -63,6 +63,11 @@ struct SearchLimits {
   // Milliseconds between two progress reports of a long search, the first
   // after as long; 0: none.
   int progressMs = 0;
+  // When set, an iteration that counted no node ends the search. Every root
+  // move then leads to a position the game has seen twice, a draw the search
+  // finds before it counts a node, at any depth: deeper iterations would
+  // only repeat it.
+  bool endOnEmptyIteration = false;
 
   // The limits of a helper of this search: the same depth, node limit (of
   // all workers together) and root moves, one line, no clock, no input and

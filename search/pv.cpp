@@ -5,10 +5,27 @@
 #include "board/movegen.h"
 #include "board/unlisted.h"
 
+namespace {
+
+// How often `key` stands in the game's recorded positions, the one the line
+// starts from included.
+int game_count(const Game& game, HashKey key) {
+  const int last = game.ply < GAME_HISTORY_SIZE ? game.ply : GAME_HISTORY_SIZE - 1;
+  int count = 0;
+  for (int p = 0; p <= last; ++p) count += game.history[p] == key;
+  return count;
+}
+
+} // namespace
+
 int tt_principal_variation(const TranspositionTable& table, Position& pos, Move* out, int max,
-                           Move first) {
+                           Move first, const Game* game) {
   MoveUndo undos[MAX_PV_LENGTH + 1];
   if (max > MAX_PV_LENGTH) max = MAX_PV_LENGTH;
+  // The start of the line is in the game's record unless the game has run
+  // past it; then the line counts it itself.
+  const bool startRecorded = game != nullptr && game->ply >= 0 && game->ply < GAME_HISTORY_SIZE;
+  int halfmoves = game != nullptr ? game->halfmoves : 0;
   int n = 0;
   while (n < max) {
     const HashKey key = pos.board.hash;
@@ -45,6 +62,14 @@ int tt_principal_variation(const TranspositionTable& table, Position& pos, Move*
     if (found == NO_MOVE) break;
     domove(pos, found);
     out[n++] = found;
+    if (game != nullptr) {
+      // A draw by the rules ends the line with the move that makes it.
+      halfmoves = move_piece(found) == PAWN || move_captured(found) != EMPTY ? 0 : halfmoves + 1;
+      if (halfmoves >= 100) break;
+      int count = game_count(*game, pos.board.hash) + 1;
+      for (int k = startRecorded ? 1 : 0; k < n; ++k) count += undos[k].key == pos.board.hash;
+      if (count >= 3) break;
+    }
   }
   for (int k = n - 1; k >= 0; --k) undomove(pos, out[k], undos[k]);
   return n;

@@ -20,8 +20,9 @@ struct SearchProgress {
   // `move` (at most `depth` moves, as far as the table holds it); for a new
   // best `move` alone.
   MoveLine pv;
-  int rootPly; // absolute game ply of the searched position
-  int line;    // of several best lines (SearchLimits.multiPv), which one: 1 is the best
+  int rootPly;  // absolute game ply of the searched position
+  int line;     // of several best lines (SearchLimits.multiPv), which one: 1 is the best
+  int selDepth; // the deepest ply from the root the search has reached so far
 };
 
 // Where a running search stands, told now and then (SearchLimits.progressMs).

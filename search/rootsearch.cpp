@@ -29,6 +29,7 @@ bool skips_iteration(int id, int depth) {
 // and its (sorted) list of root moves.
 struct Root {
   Worker& w;
+  const Game& game;
   SearchReporter* reporter;
   int rootPly;
   MoveUndo rootUndo;
@@ -43,13 +44,14 @@ struct Root {
   }
 
   // The principal variation of root move m at the end of iteration `depth`:
-  // m, then the table's moves (at most `depth` in all). It is walked on a
-  // copy of the root, so that the search's own board is never touched.
+  // m, then the table's moves (at most `depth` in all), ending with a move
+  // that draws by the rules of the game. It is walked on a copy of the root,
+  // so that the search's own board is never touched.
   MoveLine line_of(Move m, int depth) const {
     MoveLine pv;
     Position at = w.pos;
     const int most = depth < 1 ? 1 : depth < MAX_PV_LENGTH ? depth : MAX_PV_LENGTH;
-    pv.length = tt_principal_variation(*w.table, at, pv.moves, most, m);
+    pv.length = tt_principal_variation(*w.table, at, pv.moves, most, m, &game);
     return pv;
   }
 
@@ -58,7 +60,8 @@ struct Root {
   void report_line(int depth, int score, Move m, const MoveLine& pv, int line) {
     const int cs = centiseconds();
     if (reporter == nullptr) return;
-    reporter->iteration_done({depth, score, cs, w.search_nodes(), m, pv, rootPly, line});
+    reporter->iteration_done(
+        {depth, score, cs, w.search_nodes(), m, pv, rootPly, line, w.maxPly - rootPly});
   }
 
   // Root move m, just made, beats the best score: it is searched again.
@@ -68,7 +71,8 @@ struct Root {
     MoveLine alone;
     alone.moves[0] = m;
     alone.length = 1;
-    reporter->new_best({depth, beaten, cs, w.search_nodes(), m, alone, rootPly, 1});
+    reporter->new_best(
+        {depth, beaten, cs, w.search_nodes(), m, alone, rootPly, 1, w.maxPly - rootPly});
   }
 
   // Tells a front end that asked for progress which root move comes next,
@@ -239,7 +243,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const RootMoves& root,
   if (reporter != nullptr) reporter->search_started();
 
   // Step 6: one best line, or several (never more than there are moves).
-  Root search{w, reporter, rootPly, undo_point(pos), list, n};
+  Root search{w, game, reporter, rootPly, undo_point(pos), list, n};
   const int lines = limits.multiPv <= 1 ? 1 : limits.multiPv < n ? limits.multiPv : n;
   int16_t bestscore = -SCORE_INFINITE;
   MoveLine pv{};
@@ -254,6 +258,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const RootMoves& root,
     if (w.clocks.wall_ms() >= w.clock.deadlineMs) break;
     if (i < maxDepth && skips_iteration(w.id, i)) continue;
     w.depth = i;
+    const NodeCount nodesBefore = w.stats.nodes;
     const bool done = lines == 1 ? search.one_line(i, best, bestscore, pv)
                                  : search.several_lines(i, lines, best, bestscore, pv);
     if (!done) break;
@@ -261,6 +266,9 @@ SearchResult rootsearch(Worker& w, const Game& game, const RootMoves& root,
     doneScore = bestscore;
     donePv = pv;
     result.depth = i;
+    // An iteration that counted no node found every root move a repetition
+    // draw; so would every deeper one.
+    if (limits.endOnEmptyIteration && w.stats.nodes == nodesBefore) break;
     if (i >= maxDepth) {
       // i + 1 > maxDepth, without overflow. Among several workers the first
       // one to complete the last iteration ends the search for everyone (a
@@ -279,11 +287,13 @@ SearchResult rootsearch(Worker& w, const Game& game, const RootMoves& root,
   result.pv = donePv;
   result.aborted = w.aborted;
   result.searched = true;
+  result.selDepth = w.maxPly - rootPly;
   result.stats = w.stats;
   return result;
 }
 
 SearchProgress finished_iteration(const SearchResult& result, int rootPly, int centiseconds,
                                   NodeCount nodes) {
-  return {result.depth, result.score, centiseconds, nodes, result.best, result.pv, rootPly, 1};
+  return {result.depth,   result.score, centiseconds, nodes, result.best, result.pv, rootPly, 1,
+          result.selDepth};
 }

@@ -17,6 +17,7 @@ struct SearchResult {
   bool aborted;  // a hard limit ended the search inside an iteration
   bool searched; // false: no search ran (no legal move, or a book move): no score
   bool bookMove; // the move came from the opening book
+  int selDepth;  // the deepest ply from the root the search reached
   // The principal variation of the last completed iteration, starting with
   // `best` (empty when no iteration completed).
   MoveLine pv;
@@ -35,7 +36,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const RootMoves& root,
                         const SearchLimits& limits, SearchReporter* reporter);
 
 // The report of a finished iteration of a search that ended, as the front end
-// hears of one: the result's depth, score, move and line, at `centiseconds`
-// and `nodes`.
+// hears of one: the result's depth, score, move, line and deepest ply, at
+// `centiseconds` and `nodes`.
 SearchProgress finished_iteration(const SearchResult& result, int rootPly, int centiseconds,
                                   NodeCount nodes);

@@ -307,6 +307,9 @@ int uci_go(UciSession& s, const char* line) {
   limits.searchMoves = searchMoves;
   limits.searchMoveCount = search_moves_of(go, game, searchMoves);
   limits.progressMs = UCI_PROGRESS_MS;
+  // A search in which every root move repeats the game's position a third
+  // time ends after one iteration, not after 96 that say the same.
+  limits.endOnEmptyIteration = true;
 
   const SearchResult result = s.engine.think(game, limits, &s.reporter);
   const Move best = result.best;

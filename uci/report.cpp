@@ -29,9 +29,10 @@ void UciReporter::iteration_done(const SearchProgress& p) {
   if (options_.multiPv > 1) snprintf(multipv, sizeof multipv, " multipv %d", p.line);
   // 6 characters a move, up to MAX_PV_LENGTH moves, and the fields before.
   char line[180 + 6 * MAX_PV_LENGTH];
-  int n = snprintf(line, sizeof line, "info depth %d%s score %s nodes %llu nps %llu time %lld pv",
-                   p.depth, multipv, uci_score_text(p.score, p.rootPly, score, sizeof score), nodes,
-                   per_second(nodes, ms), (long long)ms);
+  int n = snprintf(line, sizeof line,
+                   "info depth %d seldepth %d%s score %s nodes %llu nps %llu time %lld pv", p.depth,
+                   p.selDepth, multipv, uci_score_text(p.score, p.rootPly, score, sizeof score),
+                   nodes, per_second(nodes, ms), (long long)ms);
   for (int k = 0; k < p.pv.length && n < int(sizeof line) - 8; ++k) {
     char text[8];
     n += snprintf(line + n, sizeof line - size_t(n), " %s", move_text(p.pv.moves[k], text));

@@ -32,7 +32,7 @@ namespace uci_fuzz {
 inline int same_position(const Game& a, const Game& b) {
   return memcmp(&a.pos.board, &b.pos.board, sizeof a.pos.board) == 0 &&
          memcmp(a.pos.map, b.pos.map, sizeof a.pos.map) == 0 && a.pos.side == b.pos.side &&
-         a.ply == b.ply && a.pos.lastMove.bits == b.pos.lastMove.bits;
+         a.ply == b.ply && a.pos.lastMove.bits == b.pos.lastMove.bits && a.halfmoves == b.halfmoves;
 }
 
 // What an accepted position must satisfy; nullptr, or the fault.

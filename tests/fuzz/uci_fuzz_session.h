@@ -16,8 +16,8 @@
 //   ("pv") and every "currmove" the go printed is legal where it stands;
 // - a go leaves the game as it found it; a "position", "ucinewgame" or
 //   "bench" leaves a consistent, correctly keyed board with one king a side
-//   ("ucinewgame" and "bench" the start position); nothing else moves the
-//   game;
+//   ("ucinewgame" and "bench" the start position, a bench refused for its
+//   depth leaves the game alone); nothing else moves the game;
 // and after the whole input one more "ucinewgame" gives the start position.
 //
 // Searches are kept short and deterministic by the engine's bounds
@@ -263,6 +263,9 @@ private:
           return "a bestmove without a go";
         if (strcmp(word, "position") == 0) {
           if (const char* fault = board_fault(s.game)) return fault;
+        } else if (strcmp(word, "bench") == 0 && out.rfind("info string bench:", 0) == 0) {
+          // A depth it cannot read: nothing searched, nothing changed.
+          if (!same_game(before, s.game)) return "a refused bench moved the game";
         } else if (strcmp(word, "ucinewgame") == 0 || strcmp(word, "bench") == 0) {
           if (!is_start_position(s.game)) return "ucinewgame/bench did not set the start position";
         } else if (!same_game(before, s.game)) {
