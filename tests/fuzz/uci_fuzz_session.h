@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "board/movetext.h"
+#include "engine/bench.h"
 #include "game/game.h"
 #include "tests/core_hooks.h"
 #include "tests/fuzz/uci_fuzz_support.h"
@@ -71,6 +72,14 @@ inline int is_start_position(const Game& g) {
   const char* why = "";
   start.set_checked_fen(StartFen, &why);
   return same_game(g, start);
+}
+
+// Whether the engine refuses the bench line: a second word that is no
+// depth it reads (engine/bench.h).
+inline bool bench_refused(const char* line) {
+  char word[16], given[32];
+  int depth = 0;
+  return sscanf(line, "%15s %31s", word, given) == 2 && !read_bench_depth(given, depth);
 }
 
 inline const char* board_fault(const Game& g) {
@@ -263,8 +272,9 @@ private:
           return "a bestmove without a go";
         if (strcmp(word, "position") == 0) {
           if (const char* fault = board_fault(s.game)) return fault;
-        } else if (strcmp(word, "bench") == 0 && out.rfind("info string bench:", 0) == 0) {
-          // A depth it cannot read: nothing searched, nothing changed.
+        } else if (strcmp(word, "bench") == 0 && bench_refused(line)) {
+          // A depth it cannot read: nothing searched, nothing changed (told
+          // of only after the handshake, so the line itself decides).
           if (!same_game(before, s.game)) return "a refused bench moved the game";
         } else if (strcmp(word, "ucinewgame") == 0 || strcmp(word, "bench") == 0) {
           if (!is_start_position(s.game)) return "ucinewgame/bench did not set the start position";
