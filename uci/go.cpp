@@ -201,9 +201,11 @@ UciGoLimits uci_parse_go(const char* line) {
       const char* q = uci_next_word(p, peek, sizeof peek);
       while (peek[0] != '\0' && !go_word(peek, Fields)) {
         if (g.searchMoveCount < MAX_MOVES) {
-          // A longer word is kept cut to the room of one (it names no move).
-          snprintf(g.searchMoves[g.searchMoveCount++], UCI_SEARCH_WORD_SIZE, "%.*s",
-                   UCI_SEARCH_WORD_SIZE - 1, peek);
+          // Cut to the size kept, for the notice.
+          char* kept = g.searchMoves[g.searchMoveCount++];
+          const size_t n = strnlen(peek, UCI_SEARCH_WORD_SIZE - 1);
+          memcpy(kept, peek, n);
+          kept[n] = '\0';
         } else {
           ++g.searchMovesDropped;
         }
