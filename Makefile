@@ -2,24 +2,75 @@
 # one source tree, each built in a CMake tree of its own under build/.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The build trees' own makes would announce every directory they enter and
+# leave, drowning what matters.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all exe native build run test test-x64 test-x86 test-asan test-tsan deps-check smoke-match install install-x86 package-test clean format format-check
+.PHONY: all exe exe-check native build run test test-x64 test-x86 test-asan test-tsan deps-check smoke-match install install-x86 package-test clean format format-check
 
 # "make EXE=NAME" (as testing frameworks build engines) builds the UCI
-# engine for x86-64, both CPU builds in one program, as NAME in this folder;
-# "NAME bench" then runs the bench with one thread.
+# engine for x86-64 as NAME in this folder, with make and the C++ compiler
+# alone (CXX, default g++; no CMake), in build/exe; "NAME bench" then runs the
+# bench with one thread. With g++ the program carries both CPU builds, as the
+# CMake trees' do (cmake/cpu_copies.cmake: each copy joined into one object
+# whose symbols get a prefix, platform/cpu_select.cpp choosing at start-up);
+# with another compiler it is the base build alone. NAME is added to git's
+# local exclude list, so that git status does not show it.
 ifeq ($(EXE),)
 all: build
 else
 all: exe
 endif
 
-build/exe/Makefile:
-	cmake -S . -B build/exe -DCMAKE_BUILD_TYPE=Release -DORVAST_TESTS=OFF $(CMAKE_FLAGS)
-exe: build/exe/Makefile
-	@test -n "$(EXE)" || { echo "make exe needs EXE=NAME" >&2; exit 2; }
-	cmake --build build/exe -j $(JOBS) --target orvast-uci
-	cp build/exe/orvast-uci "$(EXE)"
+EXE_DIR := build/exe
+EXE_SOURCES := $(wildcard board/*.cpp eval/*.cpp game/*.cpp book/*.cpp search/*.cpp \
+                 engine/*.cpp uci/*.cpp) \
+               platform/input.cpp $(wildcard platform/*_posix.cpp)
+EXE_GCC := $(if $(EXE),$(shell $(CXX) -v 2>&1 | grep -q '^gcc version' && echo yes))
+EXE_FLAGS := -std=c++20 -O2 -fno-pie -pthread -Wall -Wextra -I. \
+             $(if $(EXE_GCC),-flto=auto -fno-fat-lto-objects)
+EXE_FAST_ISA := -mpopcnt -mbmi -mbmi2
+
+$(EXE_DIR)/base/%.o: %.cpp
+	@mkdir -p $(dir $@)
+	$(CXX) $(EXE_FLAGS) -MMD -MP -c $< -o $@
+$(EXE_DIR)/fast/%.o: %.cpp
+	@mkdir -p $(dir $@)
+	$(CXX) $(EXE_FLAGS) $(EXE_FAST_ISA) -MMD -MP -c $< -o $@
+-include $(wildcard $(EXE_DIR)/*/*/*.d)
+
+# One copy, joined into one relocatable object whose symbols get the copy's
+# prefix (base_main, fast_main, ...).
+$(EXE_DIR)/uci_%.o: $(addprefix $(EXE_DIR)/%/,$(EXE_SOURCES:.cpp=.o)) cmake/prefix_symbols.sh
+	$(CXX) -O2 -fno-pie -flto=auto -flinker-output=nolto-rel -r -nostdlib \
+	  $(if $(filter fast,$*),$(EXE_FAST_ISA)) -o $(EXE_DIR)/uci_$*_joined.o \
+	  $(addprefix $(EXE_DIR)/$*/,$(EXE_SOURCES:.cpp=.o))
+	sh cmake/prefix_symbols.sh nm objcopy readelf $*_ $(EXE_DIR)/uci_$*_joined.o $@
+
+# The objects are kept for the next build.
+.SECONDARY: $(foreach copy,base fast,$(addprefix $(EXE_DIR)/$(copy)/,$(EXE_SOURCES:.cpp=.o))) \
+            $(EXE_DIR)/uci_base.o $(EXE_DIR)/uci_fast.o
+
+ifeq ($(EXE_GCC),yes)
+$(EXE_DIR)/orvast-uci: platform/cpu_select.cpp platform/cpu_features.cpp $(EXE_DIR)/uci_base.o \
+                       $(EXE_DIR)/uci_fast.o
+	$(CXX) $(EXE_FLAGS) -no-pie $^ -o $@
+else
+$(EXE_DIR)/orvast-uci: $(addprefix $(EXE_DIR)/base/,$(EXE_SOURCES:.cpp=.o))
+	$(CXX) $(EXE_FLAGS) -no-pie $^ -o $@
+endif
+
+ifeq ($(EXE),)
+exe:
+	@echo "make exe needs EXE=NAME" >&2; exit 2
+else
+exe: $(EXE_DIR)/orvast-uci
+	cp $(EXE_DIR)/orvast-uci "$(EXE)"
+	@exclude=$$(git rev-parse --git-path info/exclude 2> /dev/null) && \
+	  case "$(EXE)" in */*) ;; *) mkdir -p "$$(dirname "$$exclude")" && \
+	    { grep -qxF "/$(EXE)" "$$exclude" 2> /dev/null || echo "/$(EXE)" >> "$$exclude"; } ;; \
+	  esac || true
+endif
 
 # One build for this machine's CPU alone (-march=native), for development and
 # profiling: build/native (orvast, orvast-uci, bench, perft; no tests).
@@ -62,7 +113,12 @@ test-tsan: build/tsan/Makefile
 	cd build/tsan && ctest --output-on-failure -R '^(uci_tests|unit_threads)$$'
 
 # Everything: both deliverables and the sanitizer build, all their tests.
-test: deps-check format-check test-x64 test-x86 test-asan test-tsan fuzz-smoke smoke-match package-test
+test: deps-check format-check exe-check test-x64 test-x86 test-asan test-tsan fuzz-smoke smoke-match package-test
+
+# "make EXE=NAME" in a scratch copy of the tree with make and the compiler
+# alone: its bench must give the signature, and git status must not show it.
+exe-check:
+	JOBS=$(JOBS) sh tests/exe/check_exe_build.sh
 
 # Every program and runtime file the build and the tests use comes from a
 # package that tools/install-deps.sh installs (or Debian's essential set);
@@ -112,9 +168,12 @@ clean:
 # Fuzzing with clang's libFuzzer under the address and undefined-behaviour
 # sanitizers (build/fuzz): fuzz-smoke runs the four targets (the xboard and
 # UCI sessions, the book, the FEN readers) side by side for about a minute and
-# fails on any finding; fuzz-long runs them for FUZZ_HOURS hours (default 4)
-# on JOBS cores: make fuzz-long FUZZ_HOURS=8
+# fails on any finding; fuzz-long runs them for FUZZ_MINUTES minutes, or else
+# FUZZ_HOURS hours (default 4), on JOBS cores: make fuzz-long FUZZ_HOURS=8,
+# make fuzz-long FUZZ_MINUTES=10. Both print where the targets stand every ten
+# seconds.
 FUZZ_HOURS ?= 4
+FUZZ_MINUTES ?=
 .PHONY: fuzz-build fuzz-smoke fuzz-long
 build/fuzz/Makefile:
 	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DORVAST_FUZZ=ON -DORVAST_TESTS=OFF -DORVAST_WERROR=ON $(CMAKE_FLAGS)
@@ -123,4 +182,5 @@ fuzz-build: build/fuzz/Makefile
 fuzz-smoke: fuzz-build
 	sh tests/fuzz/run.sh smoke build/fuzz 50
 fuzz-long: fuzz-build
-	sh tests/fuzz/run.sh long build/fuzz $$(( $(FUZZ_HOURS) * 3600 )) $(JOBS)
+	sh tests/fuzz/run.sh long build/fuzz \
+	  $(if $(FUZZ_MINUTES),$$(( $(FUZZ_MINUTES) * 60 )),$$(( $(FUZZ_HOURS) * 3600 ))) $(JOBS)

@@ -1,7 +1,7 @@
 # The engine's libraries and programs, each program carrying two builds of the
 # same code: "base" for any CPU of the architecture (x86-64 without POPCNT or
 # BMI; i686) and "fast" for CPUs with POPCNT, BMI1 and BMI2.
-# cmake/cpu_select.cpp chooses one at start-up.
+# platform/cpu_select.cpp chooses one at start-up.
 #
 #   orvast_library(NAME SOURCE...)
 #
@@ -83,7 +83,9 @@ function(orvast_program target main_source)
       COMMAND_EXPAND_LISTS VERBATIM)
     list(APPEND copy_objects ${prefixed})
   endforeach()
-  add_executable(${target} ${CMAKE_SOURCE_DIR}/cmake/cpu_select.cpp ${copy_objects})
+  add_executable(${target} ${CMAKE_SOURCE_DIR}/platform/cpu_select.cpp
+    ${CMAKE_SOURCE_DIR}/platform/cpu_features.cpp ${copy_objects})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${ORVAST_WARNINGS})
   target_link_libraries(${target} PRIVATE Threads::Threads)
 endfunction()

@@ -1,10 +1,19 @@
 // The bench loop, shared by every front end and tool.
 #include "engine/bench.h"
 
-#include "search/clock.h"
+#include <cstdlib>
+
+int read_bench_depth(const char* text, int& depth) {
+  if (text == nullptr || *text < '0' || *text > '9') return 0;
+  char* end = nullptr;
+  const long v = strtol(text, &end, 10);
+  if (*end != '\0' || v < 1 || v > BENCH_MAX_DEPTH) return 0;
+  depth = int(v);
+  return 1;
+}
 
 BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* reporter,
-                      BenchListener* listener, unsigned long nodeLimit) {
+                      BenchListener* listener) {
   BenchTotals totals{0, 0, 0};
   SearchLimits limits;
   limits.maxDepth = depth;
@@ -12,8 +21,7 @@ BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* rep
   // decides.
   limits.budgetMs = 1000000;
   limits.hardMs = -1;
-  limits.nodeLimit = nodeLimit;
-  const int64_t start = now_ms();
+  const int64_t start = engine.clocks().wall_ms();
   for (int n = 0; n < BENCH_POSITION_COUNT; ++n) {
     engine.clear_hash();
     game.set_fen(BenchPositionFens[n]);
@@ -23,6 +31,6 @@ BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* rep
     totals.seconds += result.stats.seconds;
     if (listener != nullptr) listener->position_searched(n, game, result);
   }
-  totals.wallMs = now_ms() - start;
+  totals.wallMs = engine.clocks().wall_ms() - start;
   return totals;
 }

@@ -9,8 +9,6 @@
 #include <climits>
 #include <thread>
 
-#include "search/clock.h"
-
 namespace {
 
 // The levels the model is set by; a rating between two of them plays
@@ -18,7 +16,7 @@ namespace {
 // last one is full strength's stand-in for the ratings just below it.
 struct Anchor {
   int elo;
-  unsigned long nodes;
+  NodeCount nodes;
   int lines;
   int halfCp;
   int capCp;
@@ -56,20 +54,20 @@ public:
   LineRecorder(EngineReporter* inner, int shown) : inner_(inner), shown_(shown) {}
 
   StrengthLine lines[STRENGTH_MAX_LINES];
+  MoveLine pvs[STRENGTH_MAX_LINES];
   int count = 0; // lines of the last finished iteration
-  int depth = 0;
-  unsigned long nodes = 0;
   int centiseconds = 0;
+  NodeCount nodes = 0;
 
   void iteration_done(const SearchProgress& p) override {
     // An iteration reports its lines best first, once it has searched them
     // all: line 1 begins the next set.
     if (p.line == 1) count = 0;
     if (p.line == count + 1 && count < STRENGTH_MAX_LINES) {
+      pvs[count] = p.pv;
       lines[count++] = {p.move, p.score};
-      depth = p.depth;
-      nodes = p.nodes;
       centiseconds = p.centiseconds;
+      nodes = p.nodes;
     }
     if (inner_ != nullptr && p.line <= shown_) inner_->iteration_done(p);
   }
@@ -103,21 +101,22 @@ private:
   int shown_;
 };
 
-// 1 when the front end has asked the search to stop (or to quit). Reading
+// Whether the front end has asked the search to stop (or to quit). Reading
 // the input also answers what waits there, as the search would.
-int stop_asked(SearchInput* input, int64_t startMs) {
-  if (input == nullptr) return 0;
-  SearchClock clock{startMs, LLONG_MAX, 0, clock_t(0)};
+bool stop_asked(SearchInput* input, int64_t startMs) {
+  if (input == nullptr) return false;
+  SearchClock clock{startMs, LLONG_MAX, 0, 0};
   return input->look(clock);
 }
 
 // Waits until `untilMs` on the wall clock, looking at the input every
-// couple of milliseconds: "stop" or "quit" end the wait.
-void spend_time_until(int64_t untilMs, SearchInput* input, int64_t startMs) {
-  for (int64_t now = now_ms(); now < untilMs; now = now_ms()) {
+// couple of milliseconds: "stop" or "quit" end the wait. It waits no more
+// than the time it was given, even by a clock that does not move.
+void spend_time_until(const Clocks& clocks, int64_t untilMs, SearchInput* input, int64_t startMs) {
+  const int64_t most = untilMs - clocks.wall_ms();
+  for (int64_t slept = 0; slept < most && clocks.wall_ms() < untilMs; slept += 2) {
     if (stop_asked(input, startMs)) return;
-    const int64_t left = untilMs - now;
-    std::this_thread::sleep_for(std::chrono::milliseconds(left < 2 ? left : 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
 
@@ -168,9 +167,10 @@ SearchResult think_at_strength(Engine& engine, Game& game, const SearchLimits& l
                                EngineReporter* reporter, const Strength& strength) {
   if (!strength.limited || strength.elo >= STRENGTH_ELO_MAX)
     return engine.think(game, limits, reporter);
-  const int64_t startMs = now_ms();
+  const Clocks& clocks = engine.clocks();
+  const int64_t startMs = clocks.wall_ms();
   const StrengthModel model = strength_model(strength.elo);
-  const HashKey key = game.board.hash;
+  const HashKey key = game.pos.board.hash;
   const int ply = game.ply;
 
   // Step 1: the level's search. Its lines, on one thread, to its nodes (or
@@ -189,7 +189,7 @@ SearchResult think_at_strength(Engine& engine, Game& game, const SearchLimits& l
   // Step 2: when even the first iteration needs more nodes than the level
   // has (a position with a long list of captures), the first iteration
   // alone is searched to its end, within what is left of the hard limit.
-  const int64_t elapsed = now_ms() - startMs;
+  const int64_t elapsed = clocks.wall_ms() - startMs;
   if (result.searched && recorder.count == 0 && !stop_asked(limits.input, startMs) &&
       (limits.hardMs < 0 || elapsed < limits.hardMs)) {
     SearchLimits first = level;
@@ -207,20 +207,16 @@ SearchResult think_at_strength(Engine& engine, Game& game, const SearchLimits& l
                                   strength_random(strength.seed, key, ply));
     result.best = recorder.lines[k].move;
     result.score = recorder.lines[k].score;
+    result.pv = recorder.pvs[k];
     if (k > 0 && limits.multiPv <= 1 && reporter != nullptr) {
-      const SearchProgress progress = {recorder.depth, result.score,    recorder.centiseconds,
-                                       recorder.nodes, result.best,     &game.board,
-                                       &game.map,      game.side,       game.lastMove,
-                                       game.ply,       &engine.table(), 1};
-      reporter->iteration_done(progress);
+      reporter->iteration_done(
+          finished_iteration(result, ply, recorder.centiseconds, recorder.nodes));
     }
   }
 
   // Step 4: a timed move takes its time budget, however few nodes the level
   // searched (a move with no legal move to play is answered at once).
-  if (limits.hardMs >= 0 && result.best != NO_MOVE) {
-    const int64_t until = startMs + limits.budgetMs;
-    spend_time_until(until, limits.input, startMs);
-  }
+  if (limits.hardMs >= 0 && !engine.bounds().noClock && result.best != NO_MOVE)
+    spend_time_until(clocks, startMs + limits.budgetMs, limits.input, startMs);
   return result;
 }

@@ -26,7 +26,7 @@ constexpr int STRENGTH_MAX_LINES = 16;
 // `halfCp` it scores below the best, none worse than the best by more
 // than `capCp`.
 struct StrengthModel {
-  unsigned long nodes;
+  NodeCount nodes;
   int lines;
   int halfCp;
   int capCp;

@@ -7,8 +7,8 @@
 
 int statistics_line(const SearchStatistics& stats, char* out, size_t size) {
   return std::snprintf(out, size,
-                       "nodes: %lu ,moves: %lu ,beta-cuts: %i ,alpha-cuts: %i, TT_MOVE: %i "
+                       "nodes: %llu ,moves: %llu ,beta-cuts: %i ,alpha-cuts: %i, TT_MOVE: %i "
                        ",TT_BETA: %i ,TT_ALPHA: %i , debug I: %i , debug II: %i ,sec: %f \n",
-                       stats.nodes, stats.moves, stats.betaCuts, stats.alphaCuts, stats.ttMove, 0,
-                       0, 0, 0, stats.seconds);
+                       (unsigned long long)stats.nodes, (unsigned long long)stats.moves,
+                       stats.betaCuts, stats.alphaCuts, stats.ttMove, 0, 0, 0, 0, stats.seconds);
 }

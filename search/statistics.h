@@ -2,10 +2,17 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
+
+// The search's node and move counters: as wide as the build's words, so 64
+// bits on a 64-bit build whatever the width of `long` there, and 32 bits,
+// wrapping, on the 32-bit build.
+using NodeCount =
+    std::conditional_t<sizeof(unsigned long) >= sizeof(void*), unsigned long, unsigned long long>;
 
 struct SearchStatistics {
-  unsigned long nodes; // 32 bits wide (and wrapping) on the 32-bit build
-  unsigned long moves;
+  NodeCount nodes;
+  NodeCount moves;
   int betaCuts;
   int alphaCuts;
   int ttMove;

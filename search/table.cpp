@@ -2,19 +2,9 @@
 #include "search/table.h"
 
 #include <bit>
-#include <cstdlib>
 #include <new>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
-
-constexpr size_t TT_ALIGNMENT = 64;
-// A table of at least one huge page starts on a huge-page boundary and asks
-// the kernel for huge pages: random probes then rarely miss the TLB as well
-// as the cache.
-constexpr size_t HUGE_PAGE = size_t(2) << 20;
 
 // Makes the block's slots, each empty.
 void empty_slots(TTSlot* slots, uint32_t count) {
@@ -27,7 +17,7 @@ TranspositionTable::~TranspositionTable() { release(); }
 
 void TranspositionTable::release() {
   // Slots need no destruction: they hold nothing but numbers.
-  if (slots_ != fallback_) std::free(slots_);
+  if (slots_ != fallback_) memory_->release(slots_, size_t(count_) * sizeof(TTSlot));
   slots_ = fallback_;
   count_ = MIN_COUNT;
   shift_ = 62;
@@ -36,10 +26,7 @@ void TranspositionTable::release() {
 void TranspositionTable::allocate(int memoryMb) {
   release();
 
-  // Sizes from 1 to 2047 megabytes keep memoryMb * 2^20 inside 32 bits;
-  // anything else is brought into that range.
-  if (memoryMb < 1) memoryMb = 1;
-  if (memoryMb > 2047) memoryMb = 2047;
+  memoryMb = clamp_table_mb(memoryMb);
   const uint32_t wanted = uint32_t(memoryMb) * (uint32_t(1) << 20) / uint32_t(sizeof(TTSlot));
 
   // Largest power of two not above the wanted number of slots.
@@ -51,13 +38,7 @@ void TranspositionTable::allocate(int memoryMb) {
   // two slots share one line.
   TTSlot* slots = nullptr;
   while (count >= MIN_COUNT) {
-    void* block = nullptr;
-    const size_t bytes = size_t(count) * sizeof(TTSlot);
-    const size_t alignment = bytes >= HUGE_PAGE ? HUGE_PAGE : TT_ALIGNMENT;
-    if (posix_memalign(&block, alignment, bytes) == 0) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-      if (alignment == HUGE_PAGE) madvise(block, bytes, MADV_HUGEPAGE);
-#endif
+    if (void* block = memory_->allocate(size_t(count) * sizeof(TTSlot)); block != nullptr) {
       slots = static_cast<TTSlot*>(block);
       break;
     }
@@ -75,9 +56,11 @@ void TranspositionTable::allocate(int memoryMb) {
   shift_ = 64 - e;
 }
 
-TTEntry TranspositionTable::entry_at(uint32_t i) const {
-  const uint64_t data = slots_[i].data.load();
-  return unpack(slots_[i].check.load() ^ data, data);
+// Slot i read out as it stands: the tests' look at the replacement rule
+// (tests/core_hooks.h).
+TTEntry tt_slot_entry(const TranspositionTable& table, uint32_t i) {
+  const uint64_t data = table.slots_[i].data.load();
+  return TranspositionTable::unpack(table.slots_[i].check.load() ^ data, data);
 }
 
 int TranspositionTable::hashfull() const {

@@ -10,10 +10,12 @@
 
 #include "board/movetext.h"
 #include "engine/bench.h"
+#include "platform/clock.h"
+#include "platform/memory.h"
 
 namespace {
 
-// Which of the engine's two builds this is (see cmake/cpu_select.cpp).
+// Which of the engine's two builds this is (see platform/cpu_select.cpp).
 #if defined(__POPCNT__) && defined(__BMI2__)
 const char* const CodeKind = "popcnt/bmi2 code";
 #else
@@ -42,10 +44,12 @@ public:
 
 int main(int argc, char** argv) {
   int depth = BENCH_DEFAULT_DEPTH;
-  if (argc > 1) depth = std::atoi(argv[1]);
-  if (depth < 1) depth = 1;
+  if (argc > 2 || (argc == 2 && !read_bench_depth(argv[1], depth))) {
+    std::fprintf(stderr, "usage: %s [depth]   (a depth from 1 to %d)\n", argv[0], BENCH_MAX_DEPTH);
+    return 2;
+  }
 
-  Engine engine;
+  Engine engine{system_clocks(), system_table_memory()};
   Game game;
   game.reset();
   std::printf("bench: depth %d, %d-bit build, %s\n", depth, int(sizeof(void*) * 8), CodeKind);

@@ -11,7 +11,8 @@
 #include "board/check.h"
 #include "board/movetext.h"
 #include "engine/strength.h"
-#include "search/clock.h"
+#include "platform/clock.h"
+#include "uci/castling.h"
 #include "uci/input.h"
 #include "uci/output.h"
 #include "uci/timeman.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-// The deepest iteration a search is given.
-constexpr int UCI_MAX_DEPTH = 96;
 // Times and counts beyond this are taken as this (about 31 years in ms).
 constexpr int64_t UCI_BIG = int64_t(1) << 40;
 // A go line that names no limit at all ("go", or one whose numbers could not
@@ -38,25 +37,22 @@ class GoRun : public SearchInput {
   const UciGoLimits go_;
   const int hasShare_;
   const UciTimeShare share_;
-  const int noClock_;
   UciClockMemory& memory_;
 
 public:
   // `share`: the time limits of the go line for the side to move (when
   // `hasShare`), counted from when the search runs on the engine's time.
-  GoRun(const UciGoLimits& go, int hasShare, UciTimeShare share, int noClock,
-        UciClockMemory& memory)
-      : go_(go), hasShare_(hasShare), share_(share), noClock_(noClock), memory_(memory),
-        pondering(go.ponder) {}
+  GoRun(const UciGoLimits& go, int hasShare, UciTimeShare share, UciClockMemory& memory)
+      : go_(go), hasShare_(hasShare), share_(share), memory_(memory), pondering(go.ponder) {}
 
-  int pondering;         // a "go ponder" search that has not had its ponderhit
-  int stopRequested = 0; // "stop", or the input ended under an endless search
-  int quitRequested = 0;
+  bool pondering;             // a "go ponder" search that has not had its ponderhit
+  bool stopRequested = false; // "stop", or the input ended under an endless search
+  bool quitRequested = false;
 
-  // 1 while the search may not end on its own: "go infinite", or pondering.
-  int endless() const { return go_.infinite || pondering; }
+  // True while the search may not end on its own: "go infinite", or pondering.
+  bool endless() const { return go_.infinite || pondering; }
 
-  int look(SearchClock& clock) override {
+  bool look(SearchClock& clock) override {
     for (;;) {
       switch (uci_poll_search_command(0)) {
       case UciSearchCommand::NONE:
@@ -65,17 +61,17 @@ public:
         uci_send("readyok");
         break;
       case UciSearchCommand::STOP:
-        stopRequested = 1;
-        return 1;
+        stopRequested = true;
+        return true;
       case UciSearchCommand::PONDER_HIT:
         ponder_hit(clock);
         break;
       case UciSearchCommand::QUIT:
-        quitRequested = 1;
-        return 1;
+        quitRequested = true;
+        return true;
       case UciSearchCommand::END_OF_INPUT:
         // Nobody can send "stop" any more.
-        if (endless()) stopRequested = 1;
+        if (endless()) stopRequested = true;
         return stopRequested;
       }
     }
@@ -92,15 +88,15 @@ public:
         uci_send("readyok");
         break;
       case UciSearchCommand::PONDER_HIT:
-        pondering = 0;
-        memory_.ponder_hit(now_ms());
+        pondering = false;
+        memory_.ponder_hit(system_clocks().wall_ms());
         return;
       case UciSearchCommand::QUIT:
-        quitRequested = 1;
+        quitRequested = true;
         return;
       case UciSearchCommand::STOP:
       case UciSearchCommand::END_OF_INPUT:
-        stopRequested = 1;
+        stopRequested = true;
         return;
       }
     }
@@ -113,13 +109,13 @@ private:
   // limit at all it thinks UCI_NO_LIMIT_MS.
   void ponder_hit(SearchClock& clock) {
     if (!pondering) return;
-    pondering = 0;
-    memory_.ponder_hit(now_ms());
-    if (go_.infinite || noClock_) return;
+    pondering = false;
+    memory_.ponder_hit(system_clocks().wall_ms());
+    if (go_.infinite) return;
     if (hasShare_) {
-      clock.retime(share_.budgetMs, share_.hardMs);
+      clock.retime(system_clocks().wall_ms(), share_.budgetMs, share_.hardMs);
     } else if (go_.depth < 0 && go_.nodes < 0) {
-      clock.retime(UCI_NO_LIMIT_MS, UCI_NO_LIMIT_MS);
+      clock.retime(system_clocks().wall_ms(), UCI_NO_LIMIT_MS, UCI_NO_LIMIT_MS);
     }
   }
 };
@@ -136,7 +132,7 @@ int time_share_of(const UciGoLimits& go, UciSession& s, UciTimeShare& share) {
     share = {int(t), int(t)};
     return 1;
   }
-  const int side = s.game.side;
+  const int side = s.game.pos.side;
   const int64_t clock = side == WHITE ? go.wtime : go.btime;
   const int64_t inc = side == WHITE ? go.winc : go.binc;
   if (clock < 0) return 0;
@@ -145,10 +141,27 @@ int time_share_of(const UciGoLimits& go, UciSession& s, UciTimeShare& share) {
     share = uci_time_share(clock, inc < 0 ? 0 : inc, go.movestogo, overheadMs);
     return 1;
   }
-  const UciClockFacts facts =
-      s.clock.go(s.game, clock, inc < 0 ? 0 : inc, go.movestogo, overheadMs, go.ponder, now_ms());
+  const UciClockFacts facts = s.clock.go(s.game, clock, inc < 0 ? 0 : inc, go.movestogo, overheadMs,
+                                         go.ponder, system_clocks().wall_ms());
   share = uci_time_share(facts);
   return 1;
+}
+
+// One of the words of a go line ("depth", "infinite", ...).
+struct GoField {
+  const char* name;
+  int64_t* value;
+  int64_t lowest;
+};
+
+template <size_t N> int go_word(const char* word, const GoField (&fields)[N]) {
+  if (strcmp(word, "infinite") == 0 || strcmp(word, "ponder") == 0 ||
+      strcmp(word, "searchmoves") == 0)
+    return 1;
+  for (const GoField& f : fields) {
+    if (strcmp(word, f.name) == 0) return 1;
+  }
+  return 0;
 }
 
 int read_number(const char* word, int64_t& out) {
@@ -162,12 +175,8 @@ int read_number(const char* word, int64_t& out) {
 } // namespace
 
 UciGoLimits uci_parse_go(const char* line) {
-  UciGoLimits g = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, {}};
-  struct Field {
-    const char* name;
-    int64_t* value;
-    int64_t lowest;
-  };
+  UciGoLimits g = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, {}, 0};
+  using Field = GoField;
   int64_t mate = -1;
   const Field Fields[] = {
       {"wtime", &g.wtime, 0}, {"btime", &g.btime, 0},         {"winc", &g.winc, 0},
@@ -187,14 +196,19 @@ UciGoLimits uci_parse_go(const char* line) {
       continue;
     }
     if (strcmp(word, "searchmoves") == 0) {
-      // The words after it that look like moves; the first that does not
-      // ends the list.
+      // Every word after it up to the next word of the go line: the moves,
+      // and what a GUI meant as moves (each told of when it names none).
       char peek[64];
       const char* q = uci_next_word(p, peek, sizeof peek);
-      while (peek[0] != '\0' && uci_move_word(peek, strlen(peek))) {
+      while (peek[0] != '\0' && !go_word(peek, Fields)) {
         if (g.searchMoveCount < MAX_MOVES) {
-          // A move word: 4 or 5 characters, and its NUL.
-          memcpy(g.searchMoves[g.searchMoveCount++], peek, strlen(peek) + 1);
+          // Cut to the size kept, for the notice.
+          char* kept = g.searchMoves[g.searchMoveCount++];
+          const size_t n = strnlen(peek, UCI_SEARCH_WORD_SIZE - 1);
+          memcpy(kept, peek, n);
+          kept[n] = '\0';
+        } else {
+          ++g.searchMovesDropped;
         }
         p = q;
         q = uci_next_word(p, peek, sizeof peek);
@@ -220,7 +234,7 @@ UciGoLimits uci_parse_go(const char* line) {
     *f->value = v < f->lowest ? f->lowest : v;
   }
   // "mate N" searches deep enough to see a mate in N moves.
-  if (mate > 0 && g.depth < 0) g.depth = clamp64(2 * mate, 1, UCI_MAX_DEPTH);
+  if (mate > 0 && g.depth < 0) g.depth = clamp64(2 * mate, 1, DEFAULT_MAX_DEPTH);
   if (ignored[0] != '\0') {
     char notice[128];
     snprintf(notice, sizeof notice, "go: \"%.40s\" ignored", ignored);
@@ -231,45 +245,50 @@ UciGoLimits uci_parse_go(const char* line) {
 
 namespace {
 
-// The root moves "searchmoves" names: those of its texts that are legal
-// moves here. What is not is said once; when nothing is left every move is
-// searched.
+// The root moves "searchmoves" names: those of its words that are legal
+// moves here (a promotion to any piece, castling as the rules allow it).
+// Each word that names no legal move is told of, and the legal ones beside
+// it still count; when none is left every move is searched.
 int search_moves_of(const UciGoLimits& go, Game& game, Move* moves) {
-  int n = 0, ignored = 0;
-  char notice[160] = "";
+  int n = 0;
+  char notice[UCI_SEARCH_WORD_SIZE + 64];
   for (int k = 0; k < go.searchMoveCount; ++k) {
-    const Move m =
-        legal_move_from_text(game.board, game.map, game.side, game.lastMove, go.searchMoves[k]);
+    const char* text = go.searchMoves[k];
+    Move m = NO_MOVE;
+    if (uci_move_word(text, strlen(text))) {
+      m = legal_move_from_text(game.pos, text);
+      if (m == NO_MOVE) m = uci_castling_by_the_rules(game.pos, text);
+    }
     if (m != NO_MOVE) {
       moves[n++] = m;
-    } else if (ignored++ == 0) {
-      snprintf(notice, sizeof notice, "searchmoves: %s is not a legal move here",
-               go.searchMoves[k]);
+    } else {
+      snprintf(notice, sizeof notice, "searchmoves: %s is not a legal move here; ignored", text);
+      uci_info_string(notice);
     }
   }
-  if (ignored > 0) {
-    char more[48] = "";
-    if (ignored > 1) snprintf(more, sizeof more, " (nor %d more)", ignored - 1);
-    char text[256];
-    snprintf(text, sizeof text, "%s%s; %s", notice, more,
-             n > 0 ? "ignored" : "every legal move is searched");
-    uci_info_string(text);
+  if (go.searchMovesDropped > 0) {
+    snprintf(notice, sizeof notice, "searchmoves: %d more words ignored (a list holds %d)",
+             go.searchMovesDropped, MAX_MOVES);
+    uci_info_string(notice);
   }
+  if (go.searchMoveCount > 0 && n == 0)
+    uci_info_string("searchmoves: no legal move named; every legal move is searched");
   return n;
 }
 
 } // namespace
 
 int uci_go(UciSession& s, const char* line) {
+  // The info lines' time counts from here.
+  s.reporter.searchStartMs = system_clocks().wall_ms();
   const UciGoLimits go = uci_parse_go(line);
   Game& game = s.game;
-  const UciTestBounds& bounds = s.testBounds;
   UciTimeShare share{};
   const int hasShare = time_share_of(go, s, share);
-  GoRun run(go, hasShare, share, bounds.noClock, s.clock);
+  GoRun run(go, hasShare, share, s.clock);
 
   SearchLimits limits;
-  limits.maxDepth = go.depth > 0 ? int(clamp64(go.depth, 1, UCI_MAX_DEPTH)) : UCI_MAX_DEPTH;
+  limits.maxDepth = go.depth > 0 ? int(clamp64(go.depth, 1, DEFAULT_MAX_DEPTH)) : DEFAULT_MAX_DEPTH;
   limits.budgetMs = INT_MAX;
   limits.hardMs = -1;
   if (!run.pondering && !go.infinite && hasShare) {
@@ -282,16 +301,8 @@ int uci_go(UciSession& s, const char* line) {
   }
   if (go.nodes > 0) {
     // At most what the counter holds: 2^32 - 1 on the 32-bit build.
-    const int64_t most = sizeof(unsigned long) < 8 ? int64_t(ULONG_MAX) : INT64_MAX;
-    limits.nodeLimit = (unsigned long)(clamp64(go.nodes, 1, most));
-  }
-  // The bounds of a test or a fuzz run.
-  if (bounds.maxDepth > 0 && limits.maxDepth > bounds.maxDepth) limits.maxDepth = bounds.maxDepth;
-  if (bounds.maxNodes > 0 && (limits.nodeLimit == 0 || limits.nodeLimit > bounds.maxNodes))
-    limits.nodeLimit = bounds.maxNodes;
-  if (bounds.noClock) {
-    limits.budgetMs = INT_MAX;
-    limits.hardMs = -1;
+    const int64_t most = sizeof(NodeCount) < 8 ? int64_t(NodeCount(-1)) : INT64_MAX;
+    limits.nodeLimit = NodeCount(clamp64(go.nodes, 1, most));
   }
   limits.input = &run;
   limits.multiPv = s.options.multiPv;
@@ -299,38 +310,33 @@ int uci_go(UciSession& s, const char* line) {
   limits.searchMoves = searchMoves;
   limits.searchMoveCount = search_moves_of(go, game, searchMoves);
   limits.progressMs = UCI_PROGRESS_MS;
+  // A search in which every root move repeats the game's position a third
+  // time ends after one iteration, not after 96 that say the same.
+  limits.endOnEmptyIteration = true;
 
-  s.reporter.searchStartMs = now_ms();
-  s.reporter.lastPvLength = 0;
-  // The key of the game position at its ply, as the xboard front end records
-  // it before each search.
-  game.record_key();
-  const Move best = think_at_strength(s.engine, game, limits, &s.reporter, uci_strength(s)).best;
+  const SearchResult result =
+      think_at_strength(s.engine, game, limits, &s.reporter, uci_strength(s));
+  const Move best = result.best;
 
   if (best == NO_MOVE) {
-    uci_send(in_check(game.board, game.side) ? "info depth 0 score mate 0"
-                                             : "info depth 0 score cp 0");
+    uci_send(in_check(game.pos.board, game.pos.side) ? "info depth 0 score mate 0"
+                                                     : "info depth 0 score cp 0");
   }
   run.wait_for_release();
 
+  // The reply to ponder on is the second move of the variation the search
+  // played its move from (none after a book move or when no iteration
+  // completed).
   char text[8], ponder[8], out[64];
-  UciReporter& r = s.reporter;
-  if (best != NO_MOVE && r.lastPvLength >= 1 && move_id(r.lastPv[0]) != move_id(best)) {
-    // The move played is not the start of the line last reported (a helper
-    // found it in a deeper iteration): the table may hold the reply to
-    // ponder on.
-    r.lastPvLength = tt_principal_variation(s.engine.table(), game.board, game.map, game.side,
-                                            game.lastMove, r.lastPv, 2, best);
-  }
   if (best == NO_MOVE) {
     snprintf(out, sizeof out, "bestmove 0000");
-  } else if (r.lastPvLength >= 2 && move_id(r.lastPv[0]) == move_id(best)) {
+  } else if (result.ponder() != NO_MOVE) {
     snprintf(out, sizeof out, "bestmove %s ponder %s", move_text(best, text),
-             move_text(r.lastPv[1], ponder));
+             move_text(result.ponder(), ponder));
   } else {
     snprintf(out, sizeof out, "bestmove %s", move_text(best, text));
   }
   uci_send(out);
-  s.clock.moved(now_ms());
+  s.clock.moved(system_clocks().wall_ms());
   return run.quitRequested;
 }

@@ -1,5 +1,5 @@
 // The engine's news in UCI words: one "info depth ..." line per finished
-// iteration with the principal variation from the table, "info string"
+// iteration with the principal variation the search found, "info string"
 // notes for the book, and the statistics line in the Debug Log File.
 #pragma once
 
@@ -14,12 +14,9 @@ class UciReporter : public EngineReporter {
 public:
   explicit UciReporter(const UciOptions& options) : options_(options) {}
 
-  // Wall-clock moment the running search began, for the time fields.
+  // Wall-clock moment the running search's go arrived: the time field of
+  // every info line counts from it.
   int64_t searchStartMs = 0;
-  // The last reported principal variation of the best line (after a
-  // finished iteration).
-  Move lastPv[MAX_PV_LENGTH];
-  int lastPvLength = 0;
   // Set once a missing book file has been reported; cleared at each opening.
   int bookMissingSaid = 0;
 

@@ -11,7 +11,7 @@ namespace {
 // One thinking line: iteration, score, CPU centiseconds, nodes and the move.
 void thinking_line(const SearchProgress& p) {
   char text[8];
-  std::printf("%i %i %i %lu ", p.depth, p.score, p.centiseconds, p.nodes);
+  std::printf("%i %i %i %llu ", p.depth, p.score, p.centiseconds, (unsigned long long)p.nodes);
   std::printf("%s\n", move_text(p.move, text));
   std::fflush(stdout);
 }

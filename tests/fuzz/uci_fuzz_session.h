@@ -16,14 +16,15 @@
 //   ("pv") and every "currmove" the go printed is legal where it stands;
 // - a go leaves the game as it found it; a "position", "ucinewgame" or
 //   "bench" leaves a consistent, correctly keyed board with one king a side
-//   ("ucinewgame" and "bench" the start position); nothing else moves the
-//   game;
+//   ("ucinewgame" and "bench" the start position, a bench refused for its
+//   depth leaves the game alone); nothing else moves the game;
 // and after the whole input one more "ucinewgame" gives the start position.
 //
-// Searches are kept short and deterministic by the session's test bounds:
-// every go stops after SESSION_NODE_LIMIT nodes and searches at most
-// SESSION_MAX_DEPTH deep (bench SESSION_BENCH_DEPTH), without any time limit (a clock would make a
-// run depend on the machine's speed); Hash is folded into 1..2 MB and Threads into 1..2, so that no
+// Searches are kept short and deterministic by the engine's bounds
+// (bound_engine): every search, of a go or of bench, stops after
+// SESSION_NODE_LIMIT nodes and searches at most SESSION_MAX_DEPTH deep,
+// without any time limit (a clock would make a run depend on the machine's
+// speed); Hash is folded into 1..2 MB and Threads into 1..2, so that no
 // input allocates gigabytes or starts hundreds of threads. The files an input can name stay
 // harmless: a "/" in a setoption line becomes "_" (a book file can only be one of the working
 // directory), and a Debug Log File becomes /dev/null.
@@ -37,7 +38,9 @@
 #include <vector>
 
 #include "board/movetext.h"
+#include "engine/bench.h"
 #include "game/game.h"
+#include "tests/core_hooks.h"
 #include "tests/fuzz/uci_fuzz_support.h"
 #include "uci/input.h"
 #include "uci/loop.h"
@@ -48,7 +51,6 @@
 namespace uci_fuzz {
 
 constexpr int SESSION_MAX_DEPTH = 5;
-constexpr int SESSION_BENCH_DEPTH = 2;
 constexpr unsigned long SESSION_NODE_LIMIT = 2048;
 constexpr int SESSION_MAX_HASH_MB = 2;
 constexpr int SESSION_MAX_THREADS = 2;
@@ -56,19 +58,12 @@ constexpr int SESSION_MAX_THREADS = 2;
 const char StartFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // The game position, to compare and to search moves in.
-inline Spot spot_of(const Game& g) {
-  Spot s;
-  s.board = g.board;
-  memcpy(s.map, g.map, sizeof s.map);
-  s.side = g.side;
-  s.last = g.lastMove;
-  return s;
-}
+inline Spot spot_of(const Game& g) { return g.pos; }
 
 inline int same_game(const Game& a, const Game& b) {
-  return memcmp(&a.board, &b.board, sizeof a.board) == 0 &&
-         memcmp(a.map, b.map, sizeof a.map) == 0 && a.side == b.side && a.ply == b.ply &&
-         a.lastMove == b.lastMove;
+  return memcmp(&a.pos.board, &b.pos.board, sizeof a.pos.board) == 0 &&
+         memcmp(a.pos.map, b.pos.map, sizeof a.pos.map) == 0 && a.pos.side == b.pos.side &&
+         a.ply == b.ply && a.pos.lastMove.bits == b.pos.lastMove.bits;
 }
 
 inline int is_start_position(const Game& g) {
@@ -79,25 +74,50 @@ inline int is_start_position(const Game& g) {
   return same_game(g, start);
 }
 
+// Whether the engine refuses the bench line: a second word that is no
+// depth it reads (engine/bench.h).
+inline bool bench_refused(const char* line) {
+  char word[16], given[32];
+  int depth = 0;
+  return sscanf(line, "%15s %31s", word, given) == 2 && !read_bench_depth(given, depth);
+}
+
 inline const char* board_fault(const Game& g) {
-  if (!consistent_setup(g.board, g.map, g.side)) return "the game's board is not consistent";
-  if (!one_king_each(g.board)) return "the game's board has not one king a side";
+  if (!consistent_setup(g.pos.board, g.pos.map, g.pos.side))
+    return "the game's board is not consistent";
+  if (!one_king_each(g.pos.board)) return "the game's board has not one king a side";
   return nullptr;
 }
 
+// 1 when the word is one of the go line's own ("depth", "infinite", ...).
+inline int go_word(const std::string& w) {
+  static const char* const Words[] = {"wtime",     "btime",    "winc",   "binc",
+                                      "movestogo", "depth",    "nodes",  "movetime",
+                                      "mate",      "infinite", "ponder", "searchmoves"};
+  for (const char* x : Words)
+    if (w == x) return 1;
+  return 0;
+}
+
 // The moves "searchmoves" leaves at the root of `at`, as the engine reads
-// the go line: the words after it that look like moves, those of them that
-// are legal (a promotion to a knight, bishop or rook as named); all the
-// generator's legal moves when none is.
-inline std::vector<Move> root_moves(const std::string& line, const Spot& at) {
+// the go line: every word after it up to the next word of the go line,
+// those of them that are legal (a promotion to any piece, castling the rules
+// allow), the generator's first; all the generator's legal moves when none
+// is, and with more best lines asked for than those (multiPv), every legal
+// move.
+inline std::vector<Move> root_moves(const std::string& line, const Spot& at, int multiPv) {
   const std::vector<Move> legal = legal_moves(at);
   const std::vector<std::string> w = words_of(line);
   std::vector<Move> named;
   for (size_t i = 0; i < w.size(); ++i) {
     if (w[i] != "searchmoves") continue;
-    for (size_t k = i + 1; k < w.size() && uci_move_word(w[k].c_str(), w[k].size()); ++k) {
+    for (size_t k = i + 1; k < w.size() && !go_word(w[k]); ++k) {
+      // As a GUI may write it: a promotion letter in either case.
       Spot s = at;
-      const Move m = legal_move_from_text(s.board, s.map, s.side, s.last, w[k].c_str());
+      const char* text = w[k].c_str();
+      if (!uci_move_word(text, w[k].size())) continue;
+      Move m = legal_move_from_text(s, text);
+      if (m == NO_MOVE) m = uci_castling_by_the_rules(s, text);
       if (m != NO_MOVE) named.push_back(m);
     }
   }
@@ -111,9 +131,16 @@ inline std::vector<Move> root_moves(const std::string& line, const Spot& at) {
     }
   }
   for (Move n : named) {
-    if (under_promotion_of(n, legal)) kept.push_back(n);
+    int generated = 0;
+    for (Move m : legal) generated |= move_id(m) == move_id(n);
+    if (!generated) kept.push_back(n);
   }
-  return kept.empty() ? legal : kept;
+  if (!kept.empty()) return kept;
+  std::vector<Move> all = legal;
+  if (multiPv > 1 && size_t(multiPv) > legal.size()) {
+    for (Move m : unlisted_moves(at, legal)) all.push_back(m);
+  }
+  return all;
 }
 
 // 1 when the words from `from` on are legal moves one after the other from
@@ -128,8 +155,9 @@ inline int legal_line(Spot at, const std::vector<std::string>& w, size_t from) {
 }
 
 // Checks what one go printed, searched from `at`. nullptr, or the fault.
-inline const char* go_fault(const std::string& line, const Spot& at, const std::string& out) {
-  const std::vector<Move> allowed = root_moves(line, at);
+inline const char* go_fault(const std::string& line, const Spot& at, int multiPv,
+                            const std::string& out) {
+  const std::vector<Move> allowed = root_moves(line, at, multiPv);
   int bestmoves = 0;
   for (const std::string& l : lines_of(out)) {
     const std::vector<std::string> w = words_of(l);
@@ -189,12 +217,13 @@ public:
     UciSession& s = session_;
     output_.clear();
     all_.clear();
-    s.testBounds.maxDepth = SESSION_MAX_DEPTH;
-    s.testBounds.maxBenchDepth = SESSION_BENCH_DEPTH;
-    s.testBounds.maxNodes = SESSION_NODE_LIMIT;
-    s.testBounds.noClock = 1;
-    s.testBounds.maxHashMb = SESSION_MAX_HASH_MB;
-    s.testBounds.maxThreads = SESSION_MAX_THREADS;
+    EngineBounds bounds;
+    bounds.maxDepth = SESSION_MAX_DEPTH;
+    bounds.maxNodes = SESSION_NODE_LIMIT;
+    bounds.noClock = true;
+    bounds.maxHashMb = SESSION_MAX_HASH_MB;
+    bounds.maxThreads = SESSION_MAX_THREADS;
+    bound_engine(s.engine, bounds);
     uci_end_info_strings();
     uci_startup(s);
     if (book_ != nullptr) {
@@ -235,13 +264,19 @@ private:
         snprintf(s.options.debugLogFile, sizeof s.options.debugLogFile, "/dev/null");
 
       if (strcmp(word, "go") == 0) {
-        if (const char* fault = go_fault(line, spot_of(before), out)) return fault;
+        if (const char* fault = go_fault(line, spot_of(before), s.options.multiPv, out))
+          return fault;
         if (!same_game(before, s.game)) return "a go changed the game";
       } else {
         if (out.compare(0, 8, "bestmove") == 0 || out.find("\nbestmove") != std::string::npos)
           return "a bestmove without a go";
         if (strcmp(word, "position") == 0) {
           if (const char* fault = board_fault(s.game)) return fault;
+        } else if (strcmp(word, "bench") == 0 && bench_refused(line)) {
+          // A depth it cannot read: nothing searched, nothing changed (told
+          // of only after the handshake, so the line itself decides).
+          if (!same_game(before, s.game)) return "a refused bench moved the game";
+          if (out.find("Nodes searched") != std::string::npos) return "a refused bench ran";
         } else if (strcmp(word, "ucinewgame") == 0 || strcmp(word, "bench") == 0) {
           if (!is_start_position(s.game)) return "ucinewgame/bench did not set the start position";
         } else if (!same_game(before, s.game)) {

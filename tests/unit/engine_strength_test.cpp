@@ -13,6 +13,7 @@
 #include "engine/bench.h"
 #include "engine/engine.h"
 #include "engine/strength.h"
+#include "tests/core_system.h"
 #include "tests/unit/search_test_util.h"
 
 namespace {
@@ -23,7 +24,7 @@ using namespace search_test;
 const int CalibratedLevels[] = {600, 800, 1000, 1200, 1400, 1600};
 
 std::unique_ptr<Engine> fresh_engine() {
-  auto engine = std::make_unique<Engine>();
+  auto engine = std::make_unique<Engine>(core_system::clocks(), core_system::memory());
   engine->set_hash(1);
   return engine;
 }

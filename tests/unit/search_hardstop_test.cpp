@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "search/clock.h"
+#include "tests/core_system.h"
 #include "tests/unit/search_test_util.h"
 
 namespace {
@@ -51,7 +52,8 @@ SearchRun search(const char* fen, int depth, int timeLimit, unsigned long nodeLi
   limits.hardMs = timeLimit;
   limits.nodeLimit = nodeLimit;
   RecordingReporter rec;
-  const SearchResult r = rootsearch(*rig.worker, game, limits, &rec);
+  const SearchResult r =
+      rootsearch(*rig.worker, game, make_root_moves(game.pos, limits), limits, &rec);
   EXPECT_TRUE(rig.holds(p)) << fen;
   return {masked_lines(rec), r.best, r.score, counters(r.stats), r.aborted};
 }
@@ -108,7 +110,7 @@ TEST_F(HardStopTest, ReachedLimitPlaysTheLastCompletedIteration) {
         EXPECT_EQ(stopped.score, -32000);
         Position p = from_fen(fen);
         Move list[MAX_MOVES];
-        genmoves(p.board, p.map, list, p.side, p.last);
+        genmoves(p, list);
         EXPECT_EQ(move_id(stopped.move), move_id(list[0]));
       } else {
         int score = 0;
@@ -127,29 +129,35 @@ TEST_F(HardStopTest, WallClockLimitEndsALongSearch) {
   // it inside an iteration. The slack allowed is generous: this checks the
   // mechanism, not the speed of the machine.
   const char* fen = Positions[4];
-  const int64_t start = now_ms();
+  const int64_t start = core_system::clocks().wall_ms();
   SearchRun r = search(fen, 30, 200, 0);
-  EXPECT_LT(now_ms() - start, 20000);
+  EXPECT_LT(core_system::clocks().wall_ms() - start, 20000);
   EXPECT_EQ(r.aborted, 1);
   // What it plays is a legal root move that an iteration line announced
-  // with the same score (the exact choice is pinned by the node-cap test).
+  // with the same score (the exact choice is pinned by the node-cap test);
+  // on a machine so busy that not even the first iteration ended within the
+  // limit, the first root move, unsearched.
   Position p = from_fen(fen);
   Move list[MAX_MOVES];
-  const int n = genmoves(p.board, p.map, list, p.side, p.last);
+  const int n = genmoves(p, list);
   int legal = 0;
   for (int k = 0; k < n; ++k) legal |= move_id(list[k]) == move_id(r.move);
   EXPECT_TRUE(legal);
-  int announced = 0;
-  for (const auto& line : r.lines) {
-    int score = 0;
-    std::string move;
-    score_and_move(line, score, move);
-    announced |= score == r.score && move == text_of(r.move);
+  if (r.score == -32000) {
+    EXPECT_EQ(move_id(r.move), move_id(list[0]));
+  } else {
+    int announced = 0;
+    for (const auto& line : r.lines) {
+      int score = 0;
+      std::string move;
+      score_and_move(line, score, move);
+      announced |= score == r.score && move == text_of(r.move);
+    }
+    EXPECT_TRUE(announced);
   }
-  EXPECT_TRUE(announced);
 
   // The engine still reports the statistics of a search it stopped.
-  Engine engine;
+  Engine engine{core_system::clocks(), core_system::memory()};
   engine.set_hash(1);
   Game game = game_of(p);
   SearchLimits limits = depth_limits(30);

@@ -2,11 +2,13 @@
 // and the principal variation from the table.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "search/pv.h"
+#include "tests/core_system.h"
 #include "tests/unit/search_test_util.h"
 
 namespace {
@@ -14,13 +16,12 @@ namespace {
 using namespace search_test;
 
 TEST(SearchReport, ReporterHearsEveryIterationAndNothingIsPrinted) {
-  const auto engine = std::make_unique<Engine>();
+  const auto engine = std::make_unique<Engine>(core_system::clocks(), core_system::memory());
   engine->set_hash(1);
   Game game;
   game.reset();
   game.set_fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   game.ply = 6;
-  const HashKey root = game.board.hash;
   RecordingReporter rec;
   testing::internal::CaptureStdout();
   const SearchResult r = engine->think(game, depth_limits(5), &rec);
@@ -36,23 +37,30 @@ TEST(SearchReport, ReporterHearsEveryIterationAndNothingIsPrinted) {
   ASSERT_EQ(iterations.size(), 5u);
   for (size_t i = 0; i < iterations.size(); ++i) {
     EXPECT_EQ(iterations[i].depth, int(i) + 1);
-    EXPECT_EQ(iterations[i].side, WHITE);
     EXPECT_EQ(iterations[i].rootPly, 6);
-    EXPECT_EQ(iterations[i].table, &engine->table());
+    // Each iteration's variation starts with its move and is at most as
+    // long as the iteration is deep.
+    ASSERT_GE(iterations[i].pv.length, 1);
+    EXPECT_LE(iterations[i].pv.length, int(i) + 1);
+    EXPECT_EQ(iterations[i].pv.moves[0], iterations[i].move);
   }
   const SearchProgress& last = iterations.back();
   EXPECT_EQ(last.move, r.best);
   EXPECT_EQ(last.score, r.score);
   EXPECT_EQ(last.nodes, r.stats.nodes);
-  // A new best is reported on the position after its move, the opponent to
-  // move.
+  // The result carries the variation last reported, and its second move as
+  // the reply to ponder on.
+  ASSERT_EQ(r.pv.length, last.pv.length);
+  for (int k = 0; k < r.pv.length; ++k) EXPECT_EQ(r.pv.moves[k], last.pv.moves[k]) << k;
+  ASSERT_GE(r.pv.length, 2);
+  EXPECT_EQ(r.ponder(), last.pv.moves[1]);
+  // A new best is reported with its move alone.
   int bests = 0;
   for (const RecordingReporter::Report& report : rec.reports) {
     if (report.kind != RecordingReporter::NEW_BEST) continue;
     ++bests;
-    EXPECT_EQ(report.progress.side, BLACK);
-    EXPECT_EQ(report.progress.lastMove, report.progress.move);
-    EXPECT_NE(report.boardKey, root);
+    ASSERT_EQ(report.progress.pv.length, 1);
+    EXPECT_EQ(report.progress.pv.moves[0], report.progress.move);
   }
   EXPECT_GT(bests, 0);
   // With no reporter at all the search is the same and silent.
@@ -70,9 +78,7 @@ void store_line(TranspositionTable& table, Position p, std::initializer_list<con
   for (const char* t : texts) {
     const Move m = board_test::text_move(p, t);
     table.store(p.board.hash, m, 0, TT_EXACT, 10);
-    domove(p.board, p.map, m, p.side, 1, p.last);
-    p.last = m;
-    p.side ^= 1;
+    domove(p, m);
   }
 }
 
@@ -90,7 +96,7 @@ TEST(SearchReport, PrincipalVariationFollowsLegalTableMoves) {
   const Position before = p;
   Move pv[MAX_PV_LENGTH];
   auto walk = [&](int max, Move first = NO_MOVE) {
-    const int n = tt_principal_variation(table, p.board, p.map, p.side, p.last, pv, max, first);
+    const int n = tt_principal_variation(table, p, pv, max, first);
     EXPECT_TRUE(same_position(p, before));
     return line_of(pv, n);
   };
@@ -115,27 +121,102 @@ TEST(SearchReport, PrincipalVariationFollowsLegalTableMoves) {
   EXPECT_EQ(walk(MAX_PV_LENGTH), (Line{"g1f3", "g8f6", "f3g1", "f6g8"}));
 }
 
-TEST(SearchReport, PrincipalVariationAfterASearchStartsWithItsMove) {
+// A game from a FEN and moves played in it, as the UCI front end plays them.
+Game played(const char* fen, std::initializer_list<const char*> moves) {
+  board_test::init_once();
+  Game g;
+  g.reset();
+  const char* why = "";
+  EXPECT_TRUE(g.set_checked_fen(fen, &why)) << why;
+  for (const char* t : moves) {
+    const Move m = legal_move_from_text(g.pos, t);
+    EXPECT_NE(m, NO_MOVE) << t;
+    g.play(m);
+  }
+  g.record_key();
+  return g;
+}
+
+// Walked in its game, a line ends with the move that draws: the third time a
+// position stands in the game and the line, or the hundredth ply without a
+// capture or a pawn move. The counts are the game's, done by hand.
+TEST(SearchReport, PrincipalVariationEndsAtTheGamesDraws) {
+  using Line = std::vector<std::string>;
+  SearchRig rig;
+  TranspositionTable& table = rig.table;
+  Move pv[MAX_PV_LENGTH];
+  auto walk = [&](Game& g, const Game* history) {
+    const int n = tt_principal_variation(table, g.pos, pv, MAX_PV_LENGTH, NO_MOVE, history);
+    return line_of(pv, n);
+  };
+  auto position_of = [](const Game& g) { return g.pos; };
+
+  // The knights out and back twice, then Nc3: the start position has stood
+  // at plies 0, 4 and 8, the one after Nf3 at plies 1 and 5. The line's
+  // ...Nc6 Nb1 Nb8 gives the start position a fourth time: it ends there.
+  // Without the game it runs on until it comes back to a position of its
+  // own (the start position again, after Nf3 Nf6 Ng1 Ng8).
+  Game g = played(board_test::START_FEN,
+                  {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8", "b1c3"});
+  table.allocate(1);
+  store_line(table, position_of(g),
+             {"b8c6", "c3b1", "c6b8", "g1f3", "g8f6", "f3g1", "f6g8", "e2e4"});
+  EXPECT_EQ(walk(g, &g), (Line{"b8c6", "c3b1", "c6b8"}));
+  EXPECT_EQ(walk(g, nullptr), (Line{"b8c6", "c3b1", "c6b8", "g1f3", "g8f6", "f3g1", "f6g8"}));
+
+  // From the start position the third time: Nf3 makes its position stand a
+  // third time at once.
+  Game s = played(board_test::START_FEN,
+                  {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"});
+  table.allocate(1);
+  store_line(table, position_of(s), {"g1f3", "g8f6", "f3g1", "f6g8"});
+  EXPECT_EQ(walk(s, &s), Line{"g1f3"});
+  EXPECT_EQ(walk(s, nullptr), (Line{"g1f3", "g8f6", "f3g1", "f6g8"}));
+
+  // 98 plies without a capture or a pawn move: the second quiet move is the
+  // hundredth; a pawn move or a capture starts the count again.
+  const char* const Quiet = "4k3/4p3/8/8/8/8/8/4K2R w K - 98 80";
+  Game f = played(Quiet, {});
+  EXPECT_EQ(f.halfmoves, 98);
+  table.allocate(1);
+  store_line(table, position_of(f), {"h1h2", "e8d8", "h2h1", "d8e8"});
+  EXPECT_EQ(walk(f, &f), (Line{"h1h2", "e8d8"}));
+  table.allocate(1);
+  store_line(table, position_of(f), {"h1h2", "e7e6", "h2h1", "e8d8"});
+  EXPECT_EQ(walk(f, &f), (Line{"h1h2", "e7e6", "h2h1", "e8d8"}));
+  // The count goes on over the moves of the game.
+  Game f2 = played(Quiet, {"h1h3"});
+  EXPECT_EQ(f2.halfmoves, 99);
+  table.allocate(1);
+  store_line(table, position_of(f2), {"e8d8", "h3h1"});
+  EXPECT_EQ(walk(f2, &f2), Line{"e8d8"});
+}
+
+TEST(SearchReport, SearchReturnsTheVariationOfItsMove) {
   SearchRig rig;
   Position p = from_fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   const Position before = p;
-  const Move best = rootsearch(*rig.worker, game_of(p), depth_limits(6), nullptr).best;
+  const SearchLimits limits = depth_limits(6);
+  const Game game = game_of(p);
+  const SearchResult r =
+      rootsearch(*rig.worker, game, make_root_moves(game.pos, limits), limits, nullptr);
+  ASSERT_GE(r.pv.length, 2);
+  EXPECT_LE(r.pv.length, 6);
+  EXPECT_EQ(r.pv.moves[0], r.best);
+  EXPECT_EQ(r.ponder(), r.pv.moves[1]);
+  // It is the line the table holds after the search, walked from the root.
   Move pv[MAX_PV_LENGTH];
-  const int n =
-      tt_principal_variation(rig.table, p.board, p.map, p.side, p.last, pv, MAX_PV_LENGTH, best);
+  const int n = tt_principal_variation(rig.table, p, pv, 6, r.best);
   EXPECT_TRUE(same_position(p, before));
-  ASSERT_GE(n, 1);
-  EXPECT_EQ(move_id(pv[0]), move_id(best));
+  ASSERT_EQ(n, r.pv.length);
+  for (int k = 0; k < n; ++k) EXPECT_EQ(pv[k], r.pv.moves[k]) << k;
   // Every move of the line is legal where it stands.
   Position at = p;
   for (int k = 0; k < n; ++k) {
     char text[8];
-    const Move legal =
-        legal_move_from_text(at.board, at.map, at.side, at.last, move_text(pv[k], text));
-    ASSERT_EQ(move_id(legal), move_id(pv[k])) << k;
-    domove(at.board, at.map, legal, at.side, 1, at.last);
-    at.last = legal;
-    at.side ^= 1;
+    const Move legal = legal_move_from_text(at, move_text(r.pv.moves[k], text));
+    ASSERT_EQ(legal, r.pv.moves[k]) << k;
+    domove(at, legal);
   }
 }
 

@@ -25,9 +25,18 @@ std::vector<std::string> read_all() {
   return lines;
 }
 
+// The text with its line endings as the reader takes them: the CR of each
+// CR LF, and a CR just before the end, dropped.
+std::string lf_endings(std::string text) {
+  for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; ++at) text.erase(at, 1);
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
+}
+
 // What fgets on an unbuffered stream, the engine's earlier reader, gives for
-// the same bytes.
-std::vector<std::string> fgets_lines(const std::string& text) {
+// the same bytes, once their line endings are LF.
+std::vector<std::string> fgets_lines(const std::string& raw) {
+  const std::string text = lf_endings(raw);
   std::vector<std::string> lines;
   FILE* f = tmpfile();
   EXPECT_NE(f, nullptr);
@@ -53,7 +62,13 @@ TEST(DriverInput, LinesAreCutAsFgetsCutsThem) {
       std::string(600, 'c') + "\n" + "d", // pieces, then a short last line
       "\n\n  \n\t\n",                     // empty and blank lines
       std::string("a\0b\nc\n", 6),        // a NUL inside a line
-      "time 100\r\notim 100\r\n",         // carriage returns are text
+      // CR LF reads as LF, also where it ends a piece or comes last; any
+      // other CR is text.
+      "time 100\r\notim 100\r\n",
+      std::string(254, 'a') + "\r\nb\r\n",
+      std::string(255, 'a') + "\r\n",
+      "a\rb\r\r\n\r",
+      "quit\r",
   };
   for (const auto& text : inputs) {
     InputPipe in;
@@ -103,13 +118,23 @@ TEST(DriverInput, TheLookFindsALineThatStartsAnotherGame) {
 
 TEST(DriverInput, ALineSplitAcrossTwoReadsIsServedWholeAndInOrder) {
   InputPipe in;
-  in.write_text("time 100\nne");
+  // A CR that comes last in one read may be the first half of a CR LF.
+  in.write_text("xboard\r");
+  input_watch_start();
+  EXPECT_EQ(input_look(), 0);
+  in.write_text("\n" + std::string(254, 'x') + "\r");
+  EXPECT_EQ(input_look(), 0);
+  in.write_text("\ntime 100\nne");
   input_watch_start();
   EXPECT_EQ(input_look(), 0);
   in.write_text("w\nusermove e2");
   EXPECT_EQ(input_look(), 1);
   in.write_text("e4\n");
   char line[COMMAND_LINE_SIZE];
+  ASSERT_EQ(input_read_line(line), 1);
+  EXPECT_STREQ(line, "xboard\n");
+  ASSERT_EQ(input_read_line(line), 1);
+  EXPECT_EQ(std::string(line), std::string(254, 'x') + "\n");
   ASSERT_EQ(input_read_line(line), 1);
   EXPECT_STREQ(line, "time 100\n");
   ASSERT_EQ(input_read_line(line), 1);

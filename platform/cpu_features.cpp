@@ -1,14 +1,9 @@
-// Start-up of an executable that carries two builds of the same program (see
-// cmake/cpu_copies.cmake): the fast one where the CPU has every instruction
-// it was compiled for and runs PEXT/PDEP at full speed, the base one on any
-// other CPU of the architecture. Both give the same output; the choice is
-// made once, before anything runs.
+// The processor's features, from cpuid (x86 only).
+#include "platform/cpu_features.h"
+
 #include <cpuid.h>
 
 #include <cstring>
-
-extern "C" int base_main(int argc, char** argv);
-extern "C" int fast_main(int argc, char** argv);
 
 namespace {
 
@@ -32,10 +27,8 @@ bool pext_is_slow() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int cpu_runs_fast_build() {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
-      __builtin_cpu_supports("bmi2") && !pext_is_slow())
-    return fast_main(argc, argv);
-  return base_main(argc, argv);
+  return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
+         __builtin_cpu_supports("bmi2") && !pext_is_slow();
 }
