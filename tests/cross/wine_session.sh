@@ -3,9 +3,9 @@
 #
 # Runs COMMAND with a wine of its own: a scratch WINEPREFIX, made once (the
 # slow first start of wine, some ten seconds) and served by one persistent
-# wineserver for every Windows program COMMAND starts, then stopped and
-# removed with everything wine left, also when COMMAND fails or is
-# interrupted. Wine gets no display, asks for no Mono or Gecko and prints no
+# wineserver, with wine's services, for every Windows program COMMAND starts;
+# then stopped and removed with everything wine left, also when COMMAND fails
+# or is interrupted. Wine gets no display, asks for no Mono or Gecko and prints no
 # debug messages. Exits with COMMAND's status.
 set -eu
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/orvast-wine.XXXXXX")
@@ -27,9 +27,13 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-wineboot --init >/dev/null 2>&1
-wineserver -w
+# The persistent server first, then the prefix: wine's own services
+# (services.exe, winedevice.exe, ...) start now, with no output of their own,
+# and live as long as the server. Started later by a test's program, they
+# would hold that test's output pipe open, and its runner would wait for the
+# end of that output for ever.
 wineserver -p
+wineboot --init </dev/null >/dev/null 2>&1
 status=0
 "$@" || status=$?
 exit $status
