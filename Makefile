@@ -2,25 +2,76 @@
 # one source tree, each built in a CMake tree of its own under build/.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The build trees' own makes would announce every directory they enter and
+# leave, drowning what matters.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all exe native build run test test-x64 test-x86 test-asan test-tsan deps-check smoke-match install install-x86 package-test clean format format-check
-.PHONY: windows arm64 test-windows test-arm64 release release-test
+.PHONY: all exe exe-check native build run test test-x64 test-x86 test-asan test-tsan deps-check smoke-match install install-x86 package-test clean format format-check
+.PHONY: windows arm64 host-tests test-windows test-arm64 release release-test
 
 # "make EXE=NAME" (as testing frameworks build engines) builds the UCI
-# engine for x86-64, both CPU builds in one program, as NAME in this folder;
-# "NAME bench" then runs the bench with one thread.
+# engine for x86-64 as NAME in this folder, with make and the C++ compiler
+# alone (CXX, default g++; no CMake), in build/exe; "NAME bench" then runs the
+# bench with one thread. With g++ the program carries both CPU builds, as the
+# CMake trees' do (cmake/cpu_copies.cmake: each copy joined into one object
+# whose symbols get a prefix, platform/cpu_select.cpp choosing at start-up);
+# with another compiler it is the base build alone. NAME is added to git's
+# local exclude list, so that git status does not show it.
 ifeq ($(EXE),)
 all: build
 else
 all: exe
 endif
 
-build/exe/Makefile:
-	cmake -S . -B build/exe -DCMAKE_BUILD_TYPE=Release -DORVAST_TESTS=OFF $(CMAKE_FLAGS)
-exe: build/exe/Makefile
-	@test -n "$(EXE)" || { echo "make exe needs EXE=NAME" >&2; exit 2; }
-	cmake --build build/exe -j $(JOBS) --target orvast-uci
-	cp build/exe/orvast-uci "$(EXE)"
+EXE_DIR := build/exe
+EXE_SOURCES := $(wildcard board/*.cpp eval/*.cpp game/*.cpp book/*.cpp search/*.cpp \
+                 engine/*.cpp uci/*.cpp) \
+               platform/input.cpp $(wildcard platform/*_posix.cpp)
+EXE_GCC := $(if $(EXE),$(shell $(CXX) -v 2>&1 | grep -q '^gcc version' && echo yes))
+EXE_FLAGS := -std=c++20 -O2 -fno-pie -pthread -Wall -Wextra -I. \
+             $(if $(EXE_GCC),-flto=auto -fno-fat-lto-objects)
+EXE_FAST_ISA := -mpopcnt -mbmi -mbmi2
+
+$(EXE_DIR)/base/%.o: %.cpp
+	@mkdir -p $(dir $@)
+	$(CXX) $(EXE_FLAGS) -MMD -MP -c $< -o $@
+$(EXE_DIR)/fast/%.o: %.cpp
+	@mkdir -p $(dir $@)
+	$(CXX) $(EXE_FLAGS) $(EXE_FAST_ISA) -MMD -MP -c $< -o $@
+-include $(wildcard $(EXE_DIR)/*/*/*.d)
+
+# One copy, joined into one relocatable object whose symbols get the copy's
+# prefix (base_main, fast_main, ...).
+$(EXE_DIR)/uci_%.o: $(addprefix $(EXE_DIR)/%/,$(EXE_SOURCES:.cpp=.o)) cmake/prefix_symbols.sh
+	$(CXX) -O2 -fno-pie -flto=auto -flinker-output=nolto-rel -r -nostdlib \
+	  $(if $(filter fast,$*),$(EXE_FAST_ISA)) -o $(EXE_DIR)/uci_$*_joined.o \
+	  $(addprefix $(EXE_DIR)/$*/,$(EXE_SOURCES:.cpp=.o))
+	sh cmake/prefix_symbols.sh nm objcopy objdump $*_ $(EXE_DIR)/uci_$*_joined.o $@
+
+# The objects are kept for the next build.
+.SECONDARY: $(foreach copy,base fast,$(addprefix $(EXE_DIR)/$(copy)/,$(EXE_SOURCES:.cpp=.o))) \
+            $(EXE_DIR)/uci_base.o $(EXE_DIR)/uci_fast.o
+
+ifeq ($(EXE_GCC),yes)
+$(EXE_DIR)/orvast-uci: platform/cpu_select.cpp platform/cpu_features.cpp $(EXE_DIR)/uci_base.o \
+                       $(EXE_DIR)/uci_fast.o
+	$(CXX) $(EXE_FLAGS) -no-pie $^ -o $@
+else
+$(EXE_DIR)/orvast-uci: $(addprefix $(EXE_DIR)/base/,$(EXE_SOURCES:.cpp=.o))
+	$(CXX) $(EXE_FLAGS) -no-pie $^ -o $@
+endif
+
+ifeq ($(EXE),)
+exe:
+	@echo "make exe needs EXE=NAME" >&2; exit 2
+else
+exe: $(EXE_DIR)/orvast-uci
+	cp $(EXE_DIR)/orvast-uci "$(EXE)"
+	@exclude=$$(git rev-parse --git-path info/exclude 2> /dev/null) && \
+	  case "$(EXE)" in */*) ;; *) mkdir -p "$$(dirname "$$exclude")" && \
+	    { grep -qxF "/$(EXE)" "$$exclude" 2> /dev/null || echo "/$(EXE)" >> "$$exclude"; } ;; \
+	  esac || true
+endif
 
 # One build for this machine's CPU alone (-march=native), for development and
 # profiling: build/native (orvast, orvast-uci, bench, perft; no tests).
@@ -74,7 +125,7 @@ test-tsan: build/tsan/Makefile
 	cd build/tsan && ctest --output-on-failure -R '^(uci_tests|unit_threads)$$'
 
 # Everything: both deliverables and the sanitizer build, all their tests.
-test: deps-check format-check test-x64 test-x86 test-asan test-tsan test-windows test-arm64 release-test fuzz-smoke smoke-match package-test
+test: deps-check format-check exe-check test-x64 test-x86 test-asan test-tsan test-windows test-arm64 release-test fuzz-smoke smoke-match package-test
 
 # The engines for Windows (build/win64, build/win32) and Linux ARM64
 # (build/arm64).
@@ -109,6 +160,11 @@ release: host-tests windows arm64
 # The archives made twice, compared, unpacked and run (under wine and qemu).
 release-test: host-tests windows arm64
 	bash tests/cross/wine_session.sh bash tests/cross/release_test.sh
+
+# "make EXE=NAME" in a scratch copy of the tree with make and the compiler
+# alone: its bench must give the signature, and git status must not show it.
+exe-check:
+	JOBS=$(JOBS) sh tests/exe/check_exe_build.sh
 
 # Every program and runtime file the build and the tests use comes from a
 # package that tools/install-deps.sh installs (or Debian's essential set);

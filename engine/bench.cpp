@@ -1,6 +1,17 @@
 // The bench loop, shared by every front end and tool.
 #include "engine/bench.h"
 
+#include <cstdlib>
+
+int read_bench_depth(const char* text, int& depth) {
+  if (text == nullptr || *text < '0' || *text > '9') return 0;
+  char* end = nullptr;
+  const long v = strtol(text, &end, 10);
+  if (*end != '\0' || v < 1 || v > BENCH_MAX_DEPTH) return 0;
+  depth = int(v);
+  return 1;
+}
+
 BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* reporter,
                       BenchListener* listener, NodeCount nodeLimit) {
   BenchTotals totals{0, 0, 0};

@@ -12,6 +12,13 @@
 
 constexpr int BENCH_POSITION_COUNT = 6;
 constexpr int BENCH_DEFAULT_DEPTH = 9;
+// The deepest bench asked for by a number (depth 9 takes seconds, each
+// further ply some three times as long).
+constexpr int BENCH_MAX_DEPTH = 30;
+
+// The depth a bench's argument names: 1 and `depth` set when the text is a
+// decimal number from 1 to BENCH_MAX_DEPTH and nothing else, else 0.
+int read_bench_depth(const char* text, int& depth);
 
 inline constexpr const char* BenchPositionFens[BENCH_POSITION_COUNT] = {
     "1k1r4/pp1b1R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b ---- - 0 1",

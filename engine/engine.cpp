@@ -59,7 +59,7 @@ SearchResult Engine::think(Game& game, const SearchLimits& limits, EngineReporte
   Move list[MAX_MOVES];
   const int generated = genmoves(board, map, list, game.side, game.lastMove);
   if (generated == 0) return SearchResult{};
-  const int n = restrict_root_moves(list, generated, limits);
+  const int n = root_moves(board, map, game.side, list, generated, limits);
 
   // Step 3: early in the game a book move among the legal moves (those the
   // front end asks for) is played at once.
@@ -91,7 +91,8 @@ SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReport
   }
 
   // Several threads: the helpers search beside the main worker, which alone
-  // reports and watches the limits; when it is done, it stops them all.
+  // reports and watches the clock and the input; when it is done, it stops
+  // them all.
   share_.stop.store(0, std::memory_order_relaxed);
   share_.helpersEnd = limits.multiPv <= 1;
   share_.workers = workers_.data();
@@ -131,10 +132,11 @@ SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReport
   if (best.depth > result.depth && reporter != nullptr) {
     // The front end has heard of the main worker's iterations only: it hears
     // of the deeper one whose move is played as of an iteration of its own.
-    const SearchProgress progress = {best.depth,  best.score, int(result.stats.seconds * 100),
-                                     total.nodes, best.best,  &game.board,
-                                     &game.map,   game.side,  game.lastMove,
-                                     game.ply,    &table_,    1};
+    const SearchProgress progress = {best.depth,   best.score, int(result.stats.seconds * 100),
+                                     total.nodes,  best.best,  &game.board,
+                                     &game.map,    game.side,  game.lastMove,
+                                     game.ply,     &table_,    1,
+                                     best.selDepth};
     reporter->iteration_done(progress);
   }
   return best;

@@ -33,9 +33,11 @@ void HelperPool::start(const Game& game, const SearchLimits& limits, SearchShare
     std::lock_guard<std::mutex> lock(mutex_);
     game_ = &game;
     // A helper has no clock and no input: it searches until the main worker
-    // stops it, or to the depth limit.
+    // stops it, to the depth limit, or until all workers together reach the
+    // node limit.
     limits_ = SearchLimits{};
     limits_.maxDepth = limits.maxDepth;
+    limits_.nodeLimit = limits.nodeLimit;
     limits_.searchMoves = limits.searchMoves;
     limits_.searchMoveCount = limits.searchMoveCount;
     limits_.budgetMs = INT_MAX;

@@ -23,8 +23,8 @@ Move en_passant_step(const char* square, const Board& board, const PieceMap& map
 }
 
 int check_fen(const char* fen, char* normal, size_t normalSize, const char** why) {
-  char placement[128] = "", side[8] = "", castling[16] = "-", ep[8] = "-";
-  const int fields = sscanf(fen, "%127s %7s %15s %7s", placement, side, castling, ep);
+  char placement[128] = "", side[8] = "", castling[16] = "-", ep[8] = "-", clock[16] = "";
+  const int fields = sscanf(fen, "%127s %7s %15s %7s %15s", placement, side, castling, ep, clock);
   if (fields < 2) {
     *why = "a FEN needs at least the placement and the side to move";
     return 0;
@@ -126,6 +126,14 @@ int check_fen(const char* fen, char* normal, size_t normalSize, const char** why
   if (n == 0) rights[n++] = '-';
   rights[n] = '\0';
   const char* passed = en_passant_step(ep, board, map, toMove) != NO_MOVE ? ep : "-";
-  snprintf(normal, normalSize, "%s %s %s %s 0 1", placement, side, rights, passed);
+  // The half-move clock: plies, in decimal digits alone.
+  int halfmoves = 0;
+  const size_t digits = strspn(clock, "0123456789");
+  if (digits > 0 && clock[digits] == '\0') {
+    for (size_t k = 0; k < digits && halfmoves < MAX_HALFMOVE_CLOCK; ++k)
+      halfmoves = halfmoves * 10 + (clock[k] - '0');
+    if (halfmoves > MAX_HALFMOVE_CLOCK) halfmoves = MAX_HALFMOVE_CLOCK;
+  }
+  snprintf(normal, normalSize, "%s %s %s %s %d 1", placement, side, rights, passed, halfmoves);
   return 1;
 }

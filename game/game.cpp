@@ -15,6 +15,7 @@ void Game::reset() {
   side = WHITE;
   ply = 0;
   lastMove = NO_MOVE;
+  halfmoves = 0;
 }
 
 void Game::set_fen(const char* fen) {
@@ -22,6 +23,7 @@ void Game::set_fen(const char* fen) {
   memset(history, 0, sizeof history);
   ply = 0;
   lastMove = NO_MOVE;
+  halfmoves = 0;
   record(board.hash);
 }
 
@@ -30,8 +32,10 @@ int Game::set_checked_fen(const char* fen, const char** why) {
   if (!check_fen(fen, normal, sizeof normal, why)) return 0;
   set_fen(normal);
   char fields[4][128] = {"", "", "", ""};
-  sscanf(normal, "%127s %127s %127s %127s", fields[0], fields[1], fields[2], fields[3]);
+  int clock = 0;
+  sscanf(normal, "%127s %127s %127s %127s %d", fields[0], fields[1], fields[2], fields[3], &clock);
   lastMove = en_passant_step(fields[3], board, map, side);
+  halfmoves = clock;
   return 1;
 }
 
@@ -42,6 +46,7 @@ void Game::record(HashKey key) {
 void Game::record_key() { record(compute_hash(board, side, lastMove)); }
 
 void Game::make(Move m) {
+  halfmoves = move_piece(m) == PAWN || move_captured(m) != EMPTY ? 0 : halfmoves + 1;
   domove(board, map, m, side, KEEP_KEY, lastMove);
   lastMove = m;
   ++ply;

@@ -8,6 +8,8 @@
 #include "board/board.h"
 
 constexpr int GAME_HISTORY_SIZE = 1024;
+// A FEN's half-move clock is read up to this (far past the fifty-move rule).
+constexpr int MAX_HALFMOVE_CLOCK = 9999;
 
 struct Game {
   Board board;
@@ -19,6 +21,10 @@ struct Game {
   // Entry p: key of the position after p plies. Plies past the end are not
   // recorded.
   HashKey history[GAME_HISTORY_SIZE];
+  // Plies since the last capture or pawn move, as the checked FEN gave them
+  // and the moves made since (the fifty-move rule draws at 100). The search
+  // does not read it; the UCI front end ends the lines it shows there.
+  int halfmoves;
 
   // The empty board, WHITE to move, ply 0, nothing recorded: the game as a
   // front end has it before any position is set.
@@ -33,7 +39,7 @@ struct Game {
   // and normalised (see check_fen): returns 0 and leaves the game as it was
   // when the text is no playable position, with a short reason in `why`.
   // The en-passant square counts as the last move when a pawn has just
-  // passed it.
+  // passed it; the half-move clock is the fifty-move count.
   int set_checked_fen(const char* fen, const char** why);
 
   // Records `key` at the current ply (when it lies inside the history).
@@ -42,7 +48,8 @@ struct Game {
   void record_key();
 
   // Makes m for the side to move: the move becomes the last move, the ply
-  // advances and the other side is to move. Nothing is recorded.
+  // advances (and the fifty-move count, back to 0 after a capture or a pawn
+  // move) and the other side is to move. Nothing is recorded.
   void make(Move m);
   // Records the key of the position, then makes m: a move of the game.
   void play(Move m);
@@ -53,7 +60,9 @@ struct Game {
 // side not to move not in check, no more pieces than a game can give, known
 // letters), else 0 and a short reason in `why`. On success `normal` gets the
 // FEN as the engine reads it: castling rights without their king and rook
-// dropped, an en-passant square that no pawn just passed dropped.
+// dropped, an en-passant square that no pawn just passed dropped, the
+// half-move clock as given (0 when it is no number of plies; at most
+// MAX_HALFMOVE_CLOCK) and the move number 1.
 int check_fen(const char* fen, char* normal, size_t normalSize, const char** why);
 
 // The two-square pawn step an en-passant square names (the pawn of the side

@@ -53,6 +53,11 @@ struct SearchLimits {
   // Milliseconds between two progress reports of a long search, the first
   // after as long; 0: none.
   int progressMs = 0;
+  // 1: an iteration that counted no node ends the search. Every root move
+  // then leads to a position the game has seen twice, a draw the search
+  // finds before it counts a node, at any depth: deeper iterations would
+  // only repeat it.
+  int endOnEmptyIteration = 0;
 };
 
 // Nodes between two clock checks (a power of two).

@@ -3,11 +3,29 @@
 
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/unlisted.h"
+
+namespace {
+
+// How often `key` stands in the game's recorded positions, the one the line
+// starts from included.
+int game_count(const Game& game, HashKey key) {
+  const int last = game.ply < GAME_HISTORY_SIZE ? game.ply : GAME_HISTORY_SIZE - 1;
+  int count = 0;
+  for (int p = 0; p <= last; ++p) count += game.history[p] == key;
+  return count;
+}
+
+} // namespace
 
 int tt_principal_variation(const TranspositionTable& table, Board& board, PieceMap& map, int side,
-                           Move lastMove, Move* out, int max, Move first) {
+                           Move lastMove, Move* out, int max, Move first, const Game* game) {
   HashKey keys[MAX_PV_LENGTH + 1];
   if (max > MAX_PV_LENGTH) max = MAX_PV_LENGTH;
+  // The start of the line is in the game's record unless the game has run
+  // past it; then the line counts it itself.
+  const int startRecorded = game != nullptr && game->ply >= 0 && game->ply < GAME_HISTORY_SIZE;
+  int halfmoves = game != nullptr ? game->halfmoves : 0;
   int n = 0;
   while (n < max) {
     keys[n] = board.hash;
@@ -29,19 +47,30 @@ int tt_principal_variation(const TranspositionTable& table, Board& board, PieceM
     Move found = NO_MOVE;
     for (int k = 0; k < count && found == NO_MOVE; ++k) {
       if (move_id(list[k]) == move_id(wanted)) found = with_order(list[k], 0);
-      // The first move may be a promotion to a knight, bishop or rook (a
-      // root move a front end named), which the generator does not list:
-      // it is followed where the queen's promotion is listed.
-      if (n == 0 && move_piece(wanted) == PAWN && move_newpiece(wanted) != PAWN &&
-          move_piece(list[k]) == PAWN && move_newpiece(list[k]) == QUEEN &&
-          move_from(list[k]) == move_from(wanted) && move_to(list[k]) == move_to(wanted))
-        found = with_order(wanted, 0);
+    }
+    if (found == NO_MOVE && n == 0) {
+      // The first move may be a root move the generator leaves out (a
+      // promotion to a knight, bishop or rook, castling with the rook's path
+      // attacked), which a front end named or gave a line of its own.
+      Move unlisted[MAX_MOVES];
+      const int extra = unlisted_legal_moves(board, map, side, list, count, unlisted, MAX_MOVES);
+      for (int k = 0; k < extra && found == NO_MOVE; ++k) {
+        if (move_id(unlisted[k]) == move_id(wanted)) found = unlisted[k];
+      }
     }
     if (found == NO_MOVE) break;
     domove(board, map, found, side, KEEP_KEY, lastMove);
     out[n++] = found;
     lastMove = found;
     side ^= 1;
+    if (game != nullptr) {
+      // A draw by the rules ends the line with the move that makes it.
+      halfmoves = move_piece(found) == PAWN || move_captured(found) != EMPTY ? 0 : halfmoves + 1;
+      if (halfmoves >= 100) break;
+      int count = game_count(*game, board.hash) + 1;
+      for (int k = startRecorded ? 1 : 0; k < n; ++k) count += keys[k] == board.hash;
+      if (count >= 3) break;
+    }
   }
   for (int k = n - 1; k >= 0; --k) {
     side ^= 1;

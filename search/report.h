@@ -25,7 +25,8 @@ struct SearchProgress {
   Move lastMove;
   int rootPly; // absolute game ply of the searched position
   const TranspositionTable* table;
-  int line; // of several best lines (SearchLimits.multiPv), which one: 1 is the best
+  int line;     // of several best lines (SearchLimits.multiPv), which one: 1 is the best
+  int selDepth; // the deepest ply from the root the search has reached so far
 };
 
 // Where a running search stands, told now and then (SearchLimits.progressMs).

@@ -7,6 +7,7 @@
 
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/unlisted.h"
 #include "eval/score.h"
 #include "search/alphabeta.h"
 
@@ -64,10 +65,19 @@ struct Root {
               int line) {
     w.stats.seconds = cpu_seconds_between(w.clock.startCpu, w.clocks.cpu_clock());
     if (reporter == nullptr) return;
-    const SearchProgress progress = {iteration,        score,   int(w.stats.seconds * 100),
-                                     w.search_nodes(), m,       &w.board,
-                                     &w.map,           atSide,  atLast,
-                                     rootPly,          w.table, line};
+    const SearchProgress progress = {iteration,
+                                     score,
+                                     int(w.stats.seconds * 100),
+                                     w.search_nodes(),
+                                     m,
+                                     &w.board,
+                                     &w.map,
+                                     atSide,
+                                     atLast,
+                                     rootPly,
+                                     w.table,
+                                     line,
+                                     w.maxPly - rootPly};
     (reporter->*entry)(progress);
   }
 
@@ -75,7 +85,11 @@ struct Root {
   // once the search has run for a while.
   void announce(int depth, Move m, int number) {
     if (w.progressMs <= 0 || reporter == nullptr) return;
-    if (w.clocks.wall_ms() - w.clock.startMs < w.progressMs) return;
+    const int64_t now = w.clocks.wall_ms();
+    if (now - w.clock.startMs < w.progressMs) return;
+    // Past its hard stop the search ends at its next look and names no
+    // further move, however late a busy machine let it get here.
+    if (w.clock.stopAtMs != 0 && now >= w.clock.stopAtMs) return;
     reporter->current_move(depth, m, number);
   }
 
@@ -143,30 +157,37 @@ struct Root {
 
 } // namespace
 
-int restrict_root_moves(Move* list, int n, const SearchLimits& limits) {
-  if (limits.searchMoveCount <= 0 || limits.searchMoves == nullptr) return n;
-  // The generator lists promotions to a queen only. A named promotion to
-  // another piece is searched as named where its queen's is in the list.
-  Move under[MAX_MOVES];
-  int unders = 0;
-  for (int j = 0; j < limits.searchMoveCount && unders < MAX_MOVES; ++j) {
-    const Move m = limits.searchMoves[j];
-    if (move_piece(m) != PAWN || move_newpiece(m) == PAWN || move_newpiece(m) == QUEEN) continue;
+int root_moves(const Board& board, const PieceMap& map, int side, Move* list, int n,
+               const SearchLimits& limits) {
+  const int named = limits.searchMoveCount > 0 && limits.searchMoves != nullptr;
+  const int moreLines = limits.multiPv > 1 && limits.multiPv > n;
+  if (!named && !moreLines) return n;
+  // The legal moves the generator leaves out: promotions to a knight, bishop
+  // or rook, castling with the rook's path attacked.
+  Move unlisted[MAX_MOVES];
+  const int extra = unlisted_legal_moves(board, map, side, list, n, unlisted, MAX_MOVES);
+  if (named) {
+    // Those the front end names, the generator's in its order, then the
+    // others in the order named.
+    const Move* given = limits.searchMoves;
+    const int count = limits.searchMoveCount;
+    int kept = 0;
     for (int k = 0; k < n; ++k) {
-      const Move q = list[k];
-      if (move_piece(q) == PAWN && move_newpiece(q) == QUEEN && move_from(q) == move_from(m) &&
-          move_to(q) == move_to(m) && !in_list(under, unders, m)) {
-        under[unders++] = with_order(m, 0);
-        break;
-      }
+      if (in_list(given, count, list[k])) list[kept++] = list[k];
     }
+    for (int j = 0; j < count && kept < MAX_MOVES; ++j) {
+      if (in_list(unlisted, extra, given[j]) && !in_list(list, kept, given[j]))
+        list[kept++] = with_order(given[j], 0);
+    }
+    if (kept > 0) return kept;
   }
-  int kept = 0;
-  for (int k = 0; k < n; ++k) {
-    if (in_list(limits.searchMoves, limits.searchMoveCount, list[k])) list[kept++] = list[k];
+  // More best lines asked for than the generator lists: the moves it leaves
+  // out get theirs too, after its own, so that every legal move has a line.
+  // One line (and so the bench, and the xboard engine) never sees them.
+  if (moreLines) {
+    for (int j = 0; j < extra && n < MAX_MOVES; ++j) list[n++] = unlisted[j];
   }
-  for (int j = 0; j < unders && kept < MAX_MOVES; ++j) list[kept++] = under[j];
-  return kept > 0 ? kept : n;
+  return n;
 }
 
 SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
@@ -208,12 +229,12 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
   Move list[MAX_MOVES];
   const int generated = genmoves(board, map, list, side, lastMove);
   w.stats.moves += generated;
-  if (generated == 0) {
+  const int n = generated == 0 ? 0 : root_moves(board, map, side, list, generated, limits);
+  if (n == 0) {
     result.best = NO_MOVE;
     result.stats = w.stats;
     return result;
   }
-  const int n = restrict_root_moves(list, generated, limits);
 
   // Step 4: the first root move, from the table when it has one. A table move
   // is taken only when it is one of the root moves: the root may return it
@@ -244,6 +265,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
       if (w.clocks.wall_ms() >= w.clock.deadlineMs) break;
       if (i < maxDepth && skips_iteration(w.id, i)) continue;
       w.depth = i;
+      const unsigned long nodesBefore = w.stats.nodes;
 
       if (lines == 1) {
         // Step 7.1: one pass over all root moves, the best move first.
@@ -285,6 +307,9 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
       doneBest = best;
       doneScore = bestscore;
       result.depth = i;
+      // Step 7.3: an iteration that counted no node found every root move a
+      // repetition draw; so would every deeper one.
+      if (limits.endOnEmptyIteration && w.stats.nodes == nodesBefore) break;
       if (i >= maxDepth) {
         // i + 1 > maxDepth, without overflow. Among several workers the first
         // one to complete the last iteration ends the search for everyone
@@ -303,6 +328,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
   result.score = doneScore;
   result.aborted = w.aborted;
   result.searched = 1;
+  result.selDepth = w.maxPly - rootPly;
   result.stats = w.stats;
   return result;
 }

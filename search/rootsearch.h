@@ -15,15 +15,20 @@ struct SearchResult {
   int aborted;  // a hard limit ended the search inside an iteration
   int searched; // 0: no search ran (no legal move, or a book move): no score
   int bookMove; // the move came from the opening book
+  int selDepth; // the deepest ply from the root the search reached
   SearchStatistics stats;
 };
 
-// Keeps of the n root moves in `list` those the limits name (searchMoves,
-// when it names any of them; else all) and returns how many are left. A
-// named promotion to a knight, bishop or rook (which the generator does not
-// list) takes its place among them where the queen's promotion is listed.
-// `list` holds MAX_MOVES moves.
-int restrict_root_moves(Move* list, int n, const SearchLimits& limits);
+// The root moves of a search, from the n moves genmoves listed in `list`
+// (which holds MAX_MOVES): those the limits name (searchMoves, when it names
+// any of them), where a named legal move that the generator leaves out (a
+// promotion to a knight, bishop or rook; castling with the rook's path
+// attacked) takes its place after the generator's; else all of them, and
+// when more lines are asked for (multiPv above 1) than there are, the moves
+// the generator leaves out after them, so that every legal move can have its
+// line. Returns how many.
+int root_moves(const Board& board, const PieceMap& map, int side, Move* list, int n,
+               const SearchLimits& limits);
 
 // Searches the game's position with the worker, within the limits, telling
 // the reporter (nullptr: nobody) of its iterations. The game is not changed.

@@ -23,16 +23,24 @@ NodeCount SearchShare::nodes_by_all(const Worker& self) const {
 }
 
 int Worker::poll_limits() {
+  if (nodeLimit != 0 && (share == nullptr ? visited : share->visited_by_all(*this)) >= nodeLimit)
+    aborted = 1;
   if (share != nullptr) {
     publishedVisited.store(visited, std::memory_order_relaxed);
     publishedNodes.store(stats.nodes, std::memory_order_relaxed);
     if (share->stop.load(std::memory_order_relaxed)) aborted = 1;
-    if (id != 0) return aborted;
+    // Every worker watches the node limit of all together, not only the
+    // main one: a helper that waited for the main worker's next look would
+    // search on past the limit for as long as the main worker is kept off
+    // the processor. So the total stays below the limit plus 1024 nodes a
+    // worker, however the threads are scheduled.
+    if (id != 0) {
+      if (aborted) share->stop.store(1, std::memory_order_relaxed);
+      return aborted;
+    }
   }
   const int64_t now = clock.stopAtMs != 0 || progressMs > 0 ? clocks.wall_ms() : 0;
   if (clock.stopAtMs != 0 && now >= clock.stopAtMs) aborted = 1;
-  if (nodeLimit != 0 && (share == nullptr ? visited : share->visited_by_all(*this)) >= nodeLimit)
-    aborted = 1;
   if (input != nullptr && input->look(clock) != 0) aborted = 1;
   if (aborted && share != nullptr) share->stop.store(1, std::memory_order_relaxed);
   if (progressMs > 0 && !aborted && now >= nextProgressMs && reporter != nullptr) {

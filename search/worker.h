@@ -65,8 +65,9 @@ struct Worker {
 
   // Searching beside others: what they share (nullptr when searching alone),
   // and this worker's number. Worker 0, the main worker, alone looks at the
-  // limits and the input and stops the others; each worker publishes its
-  // counts at every clock check.
+  // clock and the input and stops the others; each worker publishes its
+  // counts at every clock check, and any worker that finds the node limit
+  // of all together reached stops them all.
   SearchShare* share = nullptr;
   const int id;
   std::atomic<NodeCount> publishedVisited{0};

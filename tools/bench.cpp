@@ -47,8 +47,10 @@ public:
 int main(int argc, char** argv) {
   prepare_standard_streams();
   int depth = BENCH_DEFAULT_DEPTH;
-  if (argc > 1) depth = std::atoi(argv[1]);
-  if (depth < 1) depth = 1;
+  if (argc > 2 || (argc == 2 && !read_bench_depth(argv[1], depth))) {
+    std::fprintf(stderr, "usage: %s [depth]   (a depth from 1 to %d)\n", argv[0], BENCH_MAX_DEPTH);
+    return 2;
+  }
 
   Engine engine{system_clocks(), system_table_memory()};
   Game game;

@@ -33,8 +33,9 @@ NEEDS=(
   # Compilers: c++ (CMake's default, g++) with link-time optimisation,
   # -m32 for orvast32, and clang++ for the fuzz tree; nm and objcopy rename
   # the symbols of a program's second build (cmake/prefix_symbols.sh); gmake
-  # is the make that CMake's trees name.
-  c++ g++ gcc-ar gcc-ranlib ar ranlib ld as nm objcopy gmake clang++
+  # is the make that CMake's trees name; objdump finds static initialisers
+  # in a copy (the same script, also run by "make EXE=NAME" without CMake).
+  c++ g++ gcc-ar gcc-ranlib ar ranlib ld as nm objcopy objdump gmake clang++
   # GoogleTest, built from its sources inside each tree.
   /usr/src/googletest/CMakeLists.txt
   # g++'s sanitizer runtimes: AddressSanitizer and UndefinedBehaviorSanitizer
@@ -56,6 +57,9 @@ NEEDS=(
   # The smoke match and the match tool's tests (tools/match): Python, xboard
   # on a private X server, the peer engines, polyglot for the UCI engine.
   python3 xboard Xvfb fairymax phalanx polyglot
+  # The black-box fuzz of whole UCI sessions (tools/uci-session-fuzz): its
+  # oracle of the legal moves.
+  stockfish
   # The package test (tools/package_test.sh): building, inspecting and
   # installing the .deb, the man pages, xboard's plugin files.
   # (debhelper's dh_strip and dh_dwz split off the debugging symbols.)

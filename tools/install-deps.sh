@@ -31,8 +31,9 @@ PACKAGES=(
   # qemu-user (the bench signature on emulated CPUs).
   git python3 mawk qemu-user
   # Real chess software the tests drive: the front end on a private X server,
-  # the peer engines, the UCI adapter, Debian's Polyglot book.
-  xboard xvfb xauth polyglot fairymax phalanx gnuchess-book
+  # the peer engines, the UCI adapter, Debian's Polyglot book; Stockfish, the
+  # judge of legal moves of tools/uci-session-fuzz.
+  xboard xvfb xauth polyglot fairymax phalanx gnuchess-book stockfish
   # The package test: building and checking the .deb, rendering the man page.
   debhelper lintian groff-base man-db
   # The builds for other systems: Windows x86-64 and x86 with mingw-w64 (its

@@ -55,6 +55,15 @@ echo "smoke-match: engine $ENGINE, time control $TC, logs in $OUT"
 python3 tests/match/test_match.py > "$OUT/match-tool-tests.txt" 2>&1
 status=$?
 tail -n 3 "$OUT/match-tool-tests.txt"
+if [ "$status" -ne 0 ]; then
+  # The first failure's header and traceback, here: the whole transcript is
+  # in the logs.
+  echo "smoke-match: the match tool's tests failed; all of their output is in" \
+    "$OUT/match-tool-tests.txt; the first failure:"
+  awk '/^(FAIL|ERROR): / { on = 1 }
+       on && /^(=+|-+)$/ { if (++rules >= 2) exit }
+       on { print }' "$OUT/match-tool-tests.txt" | head -n 80
+fi
 check "match tool tests" $status
 
 # The pair of games, the book game and the UCI pair run side by side.
@@ -76,7 +85,9 @@ wait $book
 book_status=$?
 cat "$OUT/colours.txt" "$OUT/book.txt"
 check "two games against fairymax, one per colour" $colours_status
+[ "$colours_status" -eq 0 ] || echo "smoke-match: that match's files are in $OUT/colours"
 check "one game with the gnuchess book" $book_status
+[ "$book_status" -eq 0 ] || echo "smoke-match: that match's files are in $OUT/book"
 grep -q '<first : # Bookmove:\|<second: # Bookmove:' "$OUT/book/xboard-debug.log" 2>/dev/null
 check "book moves played from book.bin" $?
 grep -h '# Bookmove:' "$OUT/book/xboard-debug.log" 2>/dev/null | head -n 3
@@ -85,6 +96,7 @@ if [ -n "$uci" ]; then
   uci_status=$?
   cat "$OUT/uci.txt"
   check "two games as a UCI engine under polyglot, one per colour" $uci_status
+  [ "$uci_status" -eq 0 ] || echo "smoke-match: that match's files are in $OUT/uci"
 else
   echo "smoke-match: skip UCI games: no UCI engine at $UCI_ENGINE (build it first)"
   skipped=$((skipped + 1))

@@ -127,7 +127,9 @@ else
   tar --exclude=./build -cf - . | tar -C "$WORK/src" -xf -
 fi
 (cd "$WORK" && dpkg-source -b src > source.log 2>&1)
-check "source package (dpkg-source -b)" $?
+status=$?
+[ $status -eq 0 ] || tail -n 20 "$WORK/source.log"
+check "source package (dpkg-source -b)" $status
 (cd "$WORK/src" && DEB_BUILD_OPTIONS="parallel=$JOBS" dpkg-buildpackage -us -uc -b) \
   > "$WORK/build.log" 2>&1
 status=$?
@@ -178,6 +180,7 @@ first_moves='b1a3|b1c3|g1f3|g1h3'
 for f in a b c d e f g h; do first_moves="$first_moves|${f}2${f}3|${f}2${f}4"; done
 grep -Eq "^move ($first_moves)\$" "$WORK/play/session.txt" || status=1
 grep '^move ' "$WORK/play/session.txt" | sed 's/^/  /'
+[ $status -eq 0 ] || tail -n 20 "$WORK/play/session.txt"
 check "new / sd 3 / go / quit: a legal first move, exit 0" $status
 
 # The package's compiler flags differ from the build trees'; the search must not.
@@ -185,6 +188,7 @@ check "new / sd 3 / go / quit: a legal first move, exit 0" $status
 status=$?
 grep -q '^total found: 3' "$WORK/play/test.txt" &&
   grep -q '^total nodes: 22188791' "$WORK/play/test.txt" || status=1
+[ $status -eq 0 ] || tail -n 20 "$WORK/play/test.txt"
 check "built-in test: 3 found, 22188791 nodes" $status
 
 # Man pages: found by man, rendered without a warning.
@@ -206,8 +210,11 @@ start_xvfb() {
   rm -f "$fifo"
   Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$fifo" > "$WORK/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 50); do
+  # Until Xvfb names its display or dies; on a busy machine that may take
+  # seconds.
+  for _ in $(seq 600); do
     [ -s "$fifo" ] && break
+    kill -0 "$xvfb_pid" 2> /dev/null || break
     sleep 0.1
   done
   [ -s "$fifo" ] && DISPLAY=:$(head -n 1 "$fifo")
@@ -248,6 +255,7 @@ if start_xvfb; then
   [ -s "$XCWD/orvast.dbg" ] || status=1
   echo "  $(grep -m 1 -o 'Result "[^"]*"' "$WORK/game.pgn" 2> /dev/null)," \
     "$(grep -c '^[0-9]* <first : move ' "$log") moves by Orvast"
+  [ $status -eq 0 ] || { tail -n 10 "$WORK/game.out"; tail -n 30 "$log"; } 2> /dev/null
   check "xboard -fe orvast: a whole game against fairymax" $status
 else
   check "Xvfb for xboard" 1
@@ -265,6 +273,7 @@ while read -r f; do
 done < "$WORK/package.files"
 [ -e /usr/share/doc/orvast ] && status=1
 man -aw orvast 2> /dev/null | grep -q '^/usr/share/man/' && status=1
+[ $status -eq 0 ] || tail -n 20 "$WORK/apt-remove.log"
 check "apt-get remove orvast: nothing left" $status
 
 echo "package-test: $passed passed, $failed failed"

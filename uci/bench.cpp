@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int BENCH_MAX_DEPTH = 30;
-
 // Each position's move and nodes, one line each.
 class BenchLines : public BenchListener {
 public:
@@ -55,20 +53,19 @@ void uci_bench(UciSession& s, int depth) {
   uci_set_start_position(s);
 }
 
-void uci_bench_command(UciSession& s, const char* line) {
+int uci_bench_command(UciSession& s, const char* line) {
   int depth = BENCH_DEFAULT_DEPTH;
-  char word[16], extra[32];
-  const int fields = sscanf(line, "%15s %31s", word, extra);
-  if (fields == 2) {
-    char* end = nullptr;
-    const long v = strtol(extra, &end, 10);
-    if (end == extra || *end != '\0' || v < 1) {
-      uci_info_string("bench takes a depth from 1 up; searching to depth 9");
-    } else {
-      depth = v > BENCH_MAX_DEPTH ? BENCH_MAX_DEPTH : int(v);
-    }
+  char word[16], given[32];
+  const int fields = sscanf(line, "%15s %31s", word, given);
+  if (fields == 2 && !read_bench_depth(given, depth)) {
+    char notice[96];
+    snprintf(notice, sizeof notice, "bench: \"%.31s\" is no depth from 1 to %d; nothing searched",
+             given, BENCH_MAX_DEPTH);
+    uci_info_string(notice);
+    return 0;
   }
   const int most = s.testBounds.maxBenchDepth;
   if (most > 0 && depth > most) depth = most;
   uci_bench(s, depth);
+  return 1;
 }

@@ -11,6 +11,7 @@
 #include "board/check.h"
 #include "board/movetext.h"
 #include "platform/clock.h"
+#include "uci/castling.h"
 #include "uci/input.h"
 #include "uci/output.h"
 #include "uci/timeman.h"
@@ -150,6 +151,23 @@ int time_share_of(const UciGoLimits& go, UciSession& s, UciTimeShare& share) {
   return 1;
 }
 
+// One of the words of a go line ("depth", "infinite", ...).
+struct GoField {
+  const char* name;
+  int64_t* value;
+  int64_t lowest;
+};
+
+template <size_t N> int go_word(const char* word, const GoField (&fields)[N]) {
+  if (strcmp(word, "infinite") == 0 || strcmp(word, "ponder") == 0 ||
+      strcmp(word, "searchmoves") == 0)
+    return 1;
+  for (const GoField& f : fields) {
+    if (strcmp(word, f.name) == 0) return 1;
+  }
+  return 0;
+}
+
 int read_number(const char* word, int64_t& out) {
   char* end = nullptr;
   long long v = strtoll(word, &end, 10);
@@ -161,12 +179,8 @@ int read_number(const char* word, int64_t& out) {
 } // namespace
 
 UciGoLimits uci_parse_go(const char* line) {
-  UciGoLimits g = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, {}};
-  struct Field {
-    const char* name;
-    int64_t* value;
-    int64_t lowest;
-  };
+  UciGoLimits g = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, {}, 0};
+  using Field = GoField;
   int64_t mate = -1;
   const Field Fields[] = {
       {"wtime", &g.wtime, 0}, {"btime", &g.btime, 0},         {"winc", &g.winc, 0},
@@ -186,14 +200,19 @@ UciGoLimits uci_parse_go(const char* line) {
       continue;
     }
     if (strcmp(word, "searchmoves") == 0) {
-      // The words after it that look like moves; the first that does not
-      // ends the list.
+      // Every word after it up to the next word of the go line: the moves,
+      // and what a GUI meant as moves (each told of when it names none).
       char peek[64];
       const char* q = uci_next_word(p, peek, sizeof peek);
-      while (peek[0] != '\0' && uci_move_word(peek, strlen(peek))) {
+      while (peek[0] != '\0' && !go_word(peek, Fields)) {
         if (g.searchMoveCount < MAX_MOVES) {
-          // A move word: 4 or 5 characters, and its NUL.
-          memcpy(g.searchMoves[g.searchMoveCount++], peek, strlen(peek) + 1);
+          // Cut to the size kept, for the notice.
+          char* kept = g.searchMoves[g.searchMoveCount++];
+          const size_t n = strnlen(peek, UCI_SEARCH_WORD_SIZE - 1);
+          memcpy(kept, peek, n);
+          kept[n] = '\0';
+        } else {
+          ++g.searchMovesDropped;
         }
         p = q;
         q = uci_next_word(p, peek, sizeof peek);
@@ -230,36 +249,42 @@ UciGoLimits uci_parse_go(const char* line) {
 
 namespace {
 
-// The root moves "searchmoves" names: those of its texts that are legal
-// moves here. What is not is said once; when nothing is left every move is
-// searched.
+// The root moves "searchmoves" names: those of its words that are legal
+// moves here (a promotion to any piece, castling as the rules allow it).
+// Each word that names no legal move is told of, and the legal ones beside
+// it still count; when none is left every move is searched.
 int search_moves_of(const UciGoLimits& go, Game& game, Move* moves) {
-  int n = 0, ignored = 0;
-  char notice[160] = "";
+  int n = 0;
+  char notice[UCI_SEARCH_WORD_SIZE + 64];
   for (int k = 0; k < go.searchMoveCount; ++k) {
-    const Move m =
-        legal_move_from_text(game.board, game.map, game.side, game.lastMove, go.searchMoves[k]);
+    const char* text = go.searchMoves[k];
+    Move m = NO_MOVE;
+    if (uci_move_word(text, strlen(text))) {
+      m = legal_move_from_text(game.board, game.map, game.side, game.lastMove, text);
+      if (m == NO_MOVE) m = uci_castling_by_the_rules(game.board, game.map, game.side, text);
+    }
     if (m != NO_MOVE) {
       moves[n++] = m;
-    } else if (ignored++ == 0) {
-      snprintf(notice, sizeof notice, "searchmoves: %s is not a legal move here",
-               go.searchMoves[k]);
+    } else {
+      snprintf(notice, sizeof notice, "searchmoves: %s is not a legal move here; ignored", text);
+      uci_info_string(notice);
     }
   }
-  if (ignored > 0) {
-    char more[48] = "";
-    if (ignored > 1) snprintf(more, sizeof more, " (nor %d more)", ignored - 1);
-    char text[256];
-    snprintf(text, sizeof text, "%s%s; %s", notice, more,
-             n > 0 ? "ignored" : "every legal move is searched");
-    uci_info_string(text);
+  if (go.searchMovesDropped > 0) {
+    snprintf(notice, sizeof notice, "searchmoves: %d more words ignored (a list holds %d)",
+             go.searchMovesDropped, MAX_MOVES);
+    uci_info_string(notice);
   }
+  if (go.searchMoveCount > 0 && n == 0)
+    uci_info_string("searchmoves: no legal move named; every legal move is searched");
   return n;
 }
 
 } // namespace
 
 int uci_go(UciSession& s, const char* line) {
+  // The info lines' time counts from here.
+  s.reporter.searchStartMs = system_clocks().wall_ms();
   const UciGoLimits go = uci_parse_go(line);
   Game& game = s.game;
   const UciTestBounds& bounds = s.testBounds;
@@ -298,9 +323,12 @@ int uci_go(UciSession& s, const char* line) {
   limits.searchMoves = searchMoves;
   limits.searchMoveCount = search_moves_of(go, game, searchMoves);
   limits.progressMs = UCI_PROGRESS_MS;
+  // A search in which every root move repeats the game's position a third
+  // time ends after one iteration, not after 96 that say the same.
+  limits.endOnEmptyIteration = 1;
 
-  s.reporter.searchStartMs = system_clocks().wall_ms();
   s.reporter.lastPvLength = 0;
+  s.reporter.game = &game;
   // The key of the game position at its ply, as the xboard front end records
   // it before each search.
   game.record_key();
@@ -319,7 +347,7 @@ int uci_go(UciSession& s, const char* line) {
     // found it in a deeper iteration): the table may hold the reply to
     // ponder on.
     r.lastPvLength = tt_principal_variation(s.engine.table(), game.board, game.map, game.side,
-                                            game.lastMove, r.lastPv, 2, best);
+                                            game.lastMove, r.lastPv, 2, best, &game);
   }
   if (best == NO_MOVE) {
     snprintf(out, sizeof out, "bestmove 0000");

@@ -7,6 +7,10 @@
 #include "board/movegen.h"
 #include "uci/session.h"
 
+// A word of a searchmoves list is kept up to this size (with its NUL): enough
+// for any move and for a notice to show what the word was.
+constexpr int UCI_SEARCH_WORD_SIZE = 16;
+
 // The limits of one "go" line. Times in milliseconds; -1: not given.
 struct UciGoLimits {
   int64_t wtime, btime, winc, binc;
@@ -16,9 +20,12 @@ struct UciGoLimits {
   int64_t movetime;
   int infinite;
   int ponder;
-  // The texts after "searchmoves" that look like moves (at most MAX_MOVES).
+  // The words after "searchmoves", up to the next word of the go line (at
+  // most MAX_MOVES, each cut to UCI_SEARCH_WORD_SIZE - 1 characters), and
+  // how many more the list held.
   int searchMoveCount;
-  char searchMoves[MAX_MOVES][6];
+  char searchMoves[MAX_MOVES][UCI_SEARCH_WORD_SIZE];
+  int searchMovesDropped;
 };
 
 // Reads the limits of a "go" line. Unknown words and numbers that cannot be

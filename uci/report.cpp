@@ -25,8 +25,8 @@ void UciReporter::iteration_done(const SearchProgress& p) {
   // shown is at most as long as the iteration is deep.
   const int pvMax = p.depth < 1 ? 1 : (p.depth < MAX_PV_LENGTH ? p.depth : MAX_PV_LENGTH);
   Move pv[MAX_PV_LENGTH];
-  const int pvLength =
-      tt_principal_variation(*p.table, *p.board, *p.map, p.side, p.lastMove, pv, pvMax, p.move);
+  const int pvLength = tt_principal_variation(*p.table, *p.board, *p.map, p.side, p.lastMove, pv,
+                                              pvMax, p.move, game);
   if (p.line == 1) {
     for (int k = 0; k < pvLength; ++k) lastPv[k] = pv[k];
     lastPvLength = pvLength;
@@ -39,9 +39,10 @@ void UciReporter::iteration_done(const SearchProgress& p) {
   if (options_.multiPv > 1) snprintf(multipv, sizeof multipv, " multipv %d", p.line);
   // 6 characters a move, up to MAX_PV_LENGTH moves, and the fields before.
   char line[180 + 6 * MAX_PV_LENGTH];
-  int n = snprintf(line, sizeof line, "info depth %d%s score %s nodes %llu nps %llu time %lld pv",
-                   p.depth, multipv, uci_score_text(p.score, p.rootPly, score, sizeof score), nodes,
-                   per_second(nodes, ms), (long long)ms);
+  int n = snprintf(line, sizeof line,
+                   "info depth %d seldepth %d%s score %s nodes %llu nps %llu time %lld pv", p.depth,
+                   p.selDepth, multipv, uci_score_text(p.score, p.rootPly, score, sizeof score),
+                   nodes, per_second(nodes, ms), (long long)ms);
   for (int k = 0; k < pvLength && n < int(sizeof line) - 8; ++k) {
     char text[8];
     n += snprintf(line + n, sizeof line - size_t(n), " %s", move_text(pv[k], text));
@@ -50,10 +51,14 @@ void UciReporter::iteration_done(const SearchProgress& p) {
 }
 
 void UciReporter::progress(const SearchTick& t) {
+  // From the go, as the iteration lines count (the search itself starts a
+  // little later, after the helper threads have been woken).
+  int64_t ms = system_clocks().wall_ms() - searchStartMs;
+  if (ms < 0) ms = 0;
   char line[200];
   snprintf(line, sizeof line, "info depth %d seldepth %d nodes %llu nps %llu time %lld hashfull %d",
-           t.depth, t.selDepth, (unsigned long long)t.nodes, per_second(t.nodes, t.timeMs),
-           (long long)t.timeMs, t.hashfull);
+           t.depth, t.selDepth, (unsigned long long)t.nodes, per_second(t.nodes, ms), (long long)ms,
+           t.hashfull);
   uci_send(line);
 }
 

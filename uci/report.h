@@ -14,8 +14,12 @@ class UciReporter : public EngineReporter {
 public:
   explicit UciReporter(const UciOptions& options) : options_(options) {}
 
-  // Wall-clock moment the running search began, for the time fields.
+  // Wall-clock moment the running search's go arrived: the time field of
+  // every info line counts from it.
   int64_t searchStartMs = 0;
+  // The game searched: the lines shown end where it would be drawn by
+  // threefold repetition or the fifty-move rule.
+  const Game* game = nullptr;
   // The last reported principal variation of the best line (after a
   // finished iteration).
   Move lastPv[MAX_PV_LENGTH];

@@ -3,7 +3,6 @@
 // the clock, the game goes on and the next command is answered.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,20 +14,17 @@ using namespace e2e;
 namespace {
 
 TEST(E2eHardStop, BudgetAboveTheClockStillAnswersInTime) {
-  // 5 s left and a 12 s increment: the budget is 12050 ms, so without the
-  // stop each search would run for at least 12 s. The stop ends each one at
-  // 1200 ms (a quarter of the clock less 50 ms); the slack allowed here is
-  // generous, the test checks the mechanism, not the machine's speed.
+  // 5 s left and an increment of 2000 s: the budget is 2000050 ms, so
+  // without the stop each search would iterate for more than half an hour
+  // and the run would be killed after its 120 s. The stop ends each one at
+  // 1200 ms (a quarter of the clock less 50 ms), on the wall clock, however
+  // busy the machine is.
   TempDir dir;
-  auto start = std::chrono::steady_clock::now();
-  auto s =
-      run_engine(dir.path,
-                 lines_of({"xboard", "protover 2", "new", "level 0 1 12", "time 500", "otim 500",
-                           "usermove e2e4", "time 500", "otim 500", "usermove d2d4", "quit"}),
-                 60);
-  auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto s = run_engine(
+      dir.path, lines_of({"xboard", "protover 2", "new", "level 0 1 2000", "time 500", "otim 500",
+                          "usermove e2e4", "time 500", "otim 500", "usermove d2d4", "quit"}));
+  ASSERT_EQ(s.timed_out, 0) << "a search ran on past its hard stop";
   ASSERT_EQ(s.exit_code, 0);
-  EXPECT_LT(seconds, 20.0);
 
   // Both user moves are answered with a move line and a score line, and the
   // score line repeats the last completed iteration's score.

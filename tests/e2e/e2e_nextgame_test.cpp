@@ -31,8 +31,11 @@ std::vector<std::string> moves_of(const std::string& out) {
   return moves;
 }
 
-const std::vector<std::string> FirstGame = {"xboard",     "protover 2", "new", "level 40 5 0",
-                                            "time 30000", "otim 30000", "go"};
+// Each search ends at depth 5 unless it is withdrawn: its budget of 30 s is
+// far beyond what depth 5 takes, so that no outcome hangs on the machine's
+// speed.
+const std::vector<std::string> FirstGame = {"xboard",      "protover 2",  "new",  "level 40 50 0",
+                                            "time 300000", "otim 300000", "sd 5", "go"};
 
 TEST(E2eNextGame, AMoveOfTheFinishedGameIsNeverSent) {
   const struct {
@@ -44,7 +47,7 @@ TEST(E2eNextGame, AMoveOfTheFinishedGameIsNeverSent) {
       {{"result 1/2-1/2 {Draw by repetition}", "new", "usermove e2e4", "quit"},
        true,
        &BlackRepliesToE4},
-      {{"result 1/2-1/2 {Draw by repetition}", "new", "time 30000", "otim 30000", "go", "quit"},
+      {{"result 1/2-1/2 {Draw by repetition}", "new", "time 300000", "otim 300000", "go", "quit"},
        true,
        &WhiteFirstMoves},
       {{"result 1/2-1/2 {Draw by repetition}", "setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
@@ -52,7 +55,7 @@ TEST(E2eNextGame, AMoveOfTheFinishedGameIsNeverSent) {
        true,
        &KingRepliesToE4},
       // No new game: the move is sent, and the lines after it are carried out.
-      {{"time 29000", "otim 29000", "result 1-0", "force", "quit"}, false, &WhiteFirstMoves},
+      {{"time 299000", "otim 299000", "result 1-0", "force", "quit"}, false, &WhiteFirstMoves},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -64,8 +67,8 @@ TEST(E2eNextGame, AMoveOfTheFinishedGameIsNeverSent) {
     ASSERT_EQ(moves.size(), 1u) << s.out;
     EXPECT_EQ(c.legal->count(moves[0]), 1u) << moves[0];
     // One statistics line per search. The withdrawn search stopped at its
-    // first look at the input, after at most 1024 nodes, instead of using
-    // its budget of 3 s.
+    // first look at the input, after at most 1024 nodes, instead of going on
+    // to depth 5.
     auto log = debug_log(dir);
     ASSERT_EQ(log.size(), c.withdrawn ? 2u : 1u);
     Stats first;

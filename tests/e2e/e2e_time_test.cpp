@@ -48,6 +48,13 @@ std::vector<Search> searches(const std::vector<std::string>& commands, TempDir& 
   return found;
 }
 
+// A budget of zero or less has passed before the first iteration, whatever
+// the machine's load: no iteration. A positive one here is always ample (at
+// least 10 s, and a hard stop of at least 25 s, for searches of a few
+// thousand nodes), so that the depth limit alone ends the search even on a
+// machine too busy to run the engine for seconds; where the budget formula
+// turns small clocks into small budgets (1 s into 10 ms) is the unit tests'
+// business, not a race against the clock.
 TEST(E2eTime, IterationsUnderEachBudget) {
   const struct {
     std::vector<std::string> commands;
@@ -56,17 +63,14 @@ TEST(E2eTime, IterationsUnderEachBudget) {
       {{"sd 1", "go"}, 0},                  // no "time" yet: budget 0
       {{"sd 1", "level 40 5 30", "go"}, 0}, // "level" alone sets no budget
       {{"sd 1", "time 99", "go"}, 0},       // 99 cs: 0 ms
-      {{"sd 1", "time 100", "go"}, 1},      // 1 s: 10 ms
+      {{"sd 1", "time 100000", "go"}, 1},   // 1000 s: 10 s
       {{"sd 1", "time -150", "go"}, 0},     // -10 ms
-      // The increment alone: 1000 ms (0.6 s on the clock keep the hard stop,
-      // a quarter of the clock, far above what one iteration takes here).
-      {{"sd 1", "level 0 0 1", "time 60", "go"}, 1},
       // "5:00" stops the conversions at the colon: the increment stays 1000 s.
-      {{"sd 3", "level 0 0 1000", "level 40 5:00 0", "time 1000", "go"}, 3},
+      {{"sd 3", "level 0 0 1000", "level 40 5:00 0", "time 100000", "go"}, 3},
       {{"sd 3", "level 0 0 1000", "level 40 5 0", "time 0", "go"}, 0},
       // "time" without a number keeps the clock and recomputes the budget.
-      {{"sd 2", "time 10000", "time", "go"}, 2},
-      {{"sd 2", "time 10000", "time x", "go"}, 2},
+      {{"sd 2", "time 100000", "time", "go"}, 2},
+      {{"sd 2", "time 100000", "time x", "go"}, 2},
       // "%d" reads no hexadecimal: "0x10" is the clock 0.
       {{"sd 2", "time 0x10", "go"}, 0},
   };

@@ -32,7 +32,7 @@ namespace uci_fuzz {
 inline int same_position(const Game& a, const Game& b) {
   return memcmp(&a.board, &b.board, sizeof a.board) == 0 &&
          memcmp(a.map, b.map, sizeof a.map) == 0 && a.side == b.side && a.ply == b.ply &&
-         a.lastMove == b.lastMove;
+         a.lastMove == b.lastMove && a.halfmoves == b.halfmoves;
 }
 
 // What an accepted position must satisfy; nullptr, or the fault.

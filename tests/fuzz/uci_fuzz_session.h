@@ -16,8 +16,8 @@
 //   ("pv") and every "currmove" the go printed is legal where it stands;
 // - a go leaves the game as it found it; a "position", "ucinewgame" or
 //   "bench" leaves a consistent, correctly keyed board with one king a side
-//   ("ucinewgame" and "bench" the start position); nothing else moves the
-//   game;
+//   ("ucinewgame" and "bench" the start position, a bench refused for its
+//   depth leaves the game alone); nothing else moves the game;
 // and after the whole input one more "ucinewgame" gives the start position.
 //
 // Searches are kept short and deterministic by the session's test bounds:
@@ -85,19 +85,35 @@ inline const char* board_fault(const Game& g) {
   return nullptr;
 }
 
+// 1 when the word is one of the go line's own ("depth", "infinite", ...).
+inline int go_word(const std::string& w) {
+  static const char* const Words[] = {"wtime",     "btime",    "winc",   "binc",
+                                      "movestogo", "depth",    "nodes",  "movetime",
+                                      "mate",      "infinite", "ponder", "searchmoves"};
+  for (const char* x : Words)
+    if (w == x) return 1;
+  return 0;
+}
+
 // The moves "searchmoves" leaves at the root of `at`, as the engine reads
-// the go line: the words after it that look like moves, those of them that
-// are legal (a promotion to a knight, bishop or rook as named); all the
-// generator's legal moves when none is.
-inline std::vector<Move> root_moves(const std::string& line, const Spot& at) {
+// the go line: every word after it up to the next word of the go line,
+// those of them that are legal (a promotion to any piece, castling the rules
+// allow), the generator's first; all the generator's legal moves when none
+// is, and with more best lines asked for than those (multiPv), every legal
+// move.
+inline std::vector<Move> root_moves(const std::string& line, const Spot& at, int multiPv) {
   const std::vector<Move> legal = legal_moves(at);
   const std::vector<std::string> w = words_of(line);
   std::vector<Move> named;
   for (size_t i = 0; i < w.size(); ++i) {
     if (w[i] != "searchmoves") continue;
-    for (size_t k = i + 1; k < w.size() && uci_move_word(w[k].c_str(), w[k].size()); ++k) {
+    for (size_t k = i + 1; k < w.size() && !go_word(w[k]); ++k) {
+      // As a GUI may write it: a promotion letter in either case.
       Spot s = at;
-      const Move m = legal_move_from_text(s.board, s.map, s.side, s.last, w[k].c_str());
+      const char* text = w[k].c_str();
+      if (!uci_move_word(text, w[k].size())) continue;
+      Move m = legal_move_from_text(s.board, s.map, s.side, s.last, text);
+      if (m == NO_MOVE) m = uci_castling_by_the_rules(s.board, s.map, s.side, text);
       if (m != NO_MOVE) named.push_back(m);
     }
   }
@@ -111,9 +127,16 @@ inline std::vector<Move> root_moves(const std::string& line, const Spot& at) {
     }
   }
   for (Move n : named) {
-    if (under_promotion_of(n, legal)) kept.push_back(n);
+    int generated = 0;
+    for (Move m : legal) generated |= move_id(m) == move_id(n);
+    if (!generated) kept.push_back(n);
   }
-  return kept.empty() ? legal : kept;
+  if (!kept.empty()) return kept;
+  std::vector<Move> all = legal;
+  if (multiPv > 1 && size_t(multiPv) > legal.size()) {
+    for (Move m : unlisted_moves(at, legal)) all.push_back(m);
+  }
+  return all;
 }
 
 // 1 when the words from `from` on are legal moves one after the other from
@@ -128,8 +151,9 @@ inline int legal_line(Spot at, const std::vector<std::string>& w, size_t from) {
 }
 
 // Checks what one go printed, searched from `at`. nullptr, or the fault.
-inline const char* go_fault(const std::string& line, const Spot& at, const std::string& out) {
-  const std::vector<Move> allowed = root_moves(line, at);
+inline const char* go_fault(const std::string& line, const Spot& at, int multiPv,
+                            const std::string& out) {
+  const std::vector<Move> allowed = root_moves(line, at, multiPv);
   int bestmoves = 0;
   for (const std::string& l : lines_of(out)) {
     const std::vector<std::string> w = words_of(l);
@@ -235,13 +259,17 @@ private:
         snprintf(s.options.debugLogFile, sizeof s.options.debugLogFile, "/dev/null");
 
       if (strcmp(word, "go") == 0) {
-        if (const char* fault = go_fault(line, spot_of(before), out)) return fault;
+        if (const char* fault = go_fault(line, spot_of(before), s.options.multiPv, out))
+          return fault;
         if (!same_game(before, s.game)) return "a go changed the game";
       } else {
         if (out.compare(0, 8, "bestmove") == 0 || out.find("\nbestmove") != std::string::npos)
           return "a bestmove without a go";
         if (strcmp(word, "position") == 0) {
           if (const char* fault = board_fault(s.game)) return fault;
+        } else if (strcmp(word, "bench") == 0 && out.rfind("info string bench:", 0) == 0) {
+          // A depth it cannot read: nothing searched, nothing changed.
+          if (!same_game(before, s.game)) return "a refused bench moved the game";
         } else if (strcmp(word, "ucinewgame") == 0 || strcmp(word, "bench") == 0) {
           if (!is_start_position(s.game)) return "ucinewgame/bench did not set the start position";
         } else if (!same_game(before, s.game)) {

@@ -18,7 +18,9 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/movetext.h"
+#include "board/unlisted.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "uci/castling.h"
 
 namespace uci_fuzz {
 
@@ -48,25 +50,23 @@ inline std::vector<Move> legal_moves(const Spot& at) {
   return std::vector<Move>(list, list + n);
 }
 
-// The legal move whose text is exactly `text` (a promotion to any piece),
-// or NO_MOVE.
+// The legal move whose text is exactly `text` (a promotion to any piece,
+// castling as the rules allow it), or NO_MOVE.
 inline Move listed(const Spot& at, const std::string& text) {
   Spot s = at;
-  const Move m = legal_move_from_text(s.board, s.map, s.side, s.last, text.c_str());
+  Move m = legal_move_from_text(s.board, s.map, s.side, s.last, text.c_str());
+  if (m == NO_MOVE) m = uci_castling_by_the_rules(s.board, s.map, s.side, text.c_str());
   char t[8];
   return m != NO_MOVE && text == move_text(m, t) ? m : NO_MOVE;
 }
 
-// 1 when m promotes to a knight, bishop or rook, and the same pawn's
-// promotion to a queen is among `legal` (which the generator lists alone).
-inline int under_promotion_of(Move m, const std::vector<Move>& legal) {
-  if (move_piece(m) != PAWN || move_newpiece(m) == PAWN || move_newpiece(m) == QUEEN) return 0;
-  for (Move q : legal) {
-    if (move_piece(q) == PAWN && move_newpiece(q) == QUEEN && move_from(q) == move_from(m) &&
-        move_to(q) == move_to(m))
-      return 1;
-  }
-  return 0;
+// The legal moves the generator leaves out in the position: promotions to a
+// knight, bishop or rook, castling with the rook's path attacked.
+inline std::vector<Move> unlisted_moves(const Spot& at, const std::vector<Move>& legal) {
+  Move out[MAX_MOVES];
+  const int n = unlisted_legal_moves(at.board, at.map, at.side, legal.data(), int(legal.size()),
+                                     out, MAX_MOVES);
+  return std::vector<Move>(out, out + n);
 }
 
 // Makes a listed move.

@@ -12,6 +12,13 @@ has made AFTER moves, at its next move it does what MODE says instead:
   hang     stops answering (keeps reading its input, says nothing more)
   slow     keeps a processor busy for 12 s before it passes that move on
            (an engine that thinks far past its clock)
+
+The commands ENGINE does not know and would misread are held back: Debian's
+fairymax takes an unknown command for a move, and before it has read a real
+move that parse indexes its board with values never set, so "computer" (sent
+by xboard at the start of every game) or "result" can kill it, depending on
+what its stack happens to hold. The fault a test asks for must be the only
+one.
 """
 
 import os
@@ -24,6 +31,7 @@ import time
 
 
 MOVE = re.compile(rb"[a-h][1-8][a-h][1-8][qrbn]?")
+HELD_BACK = (b"computer", b"result")
 
 
 def main():
@@ -69,7 +77,7 @@ def main():
             state["plies"] += 1
         if word == [b"new"]:
             state["plies"] = 0
-        if state["silent"]:
+        if state["silent"] or word and word[0] in HELD_BACK:
             continue
         try:
             child.stdin.write(line)

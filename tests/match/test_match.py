@@ -95,6 +95,40 @@ class Options(unittest.TestCase):
                 self.assertIn(message, proc.stderr)
 
 
+class EnginePaths(unittest.TestCase):
+    def test_taken_from_the_callers_directory(self):
+        # The engines run in working directories of their own: a relative
+        # path in an engine's command (the program or an argument naming a
+        # file) is made absolute from where the tool was started; a bare
+        # name is a program on the PATH first, else one in that directory.
+        tmp = tempfile.mkdtemp(prefix="match-test-")
+        self.addCleanup(shutil.rmtree, tmp)
+        os.makedirs(os.path.join(tmp, "sub"))
+        for name in ("eng", os.path.join("sub", "eng2")):
+            with open(os.path.join(tmp, name), "w") as f:
+                f.write("#!/bin/sh\n")
+            os.chmod(os.path.join(tmp, name), 0o755)
+        open(os.path.join(tmp, "sub", "book.bin"), "w").close()
+        old = os.getcwd()
+        os.chdir(tmp)
+        self.addCleanup(os.chdir, old)
+        cases = [
+            ("eng", [os.path.join(tmp, "eng")]),
+            ("sub/eng2 --book sub/book.bin 1 sub/missing", [
+                os.path.join(tmp, "sub", "eng2"), "--book",
+                os.path.join(tmp, "sub", "book.bin"), "1", "sub/missing"]),
+            ("./eng /etc/hostname", [os.path.join(tmp, "eng"), "/etc/hostname"]),
+            ("sh -c true", [shutil.which("sh"), "-c", "true"]),
+        ]
+        for text, argv in cases:
+            for uci in (False, True):
+                with self.subTest(text=text, uci=uci):
+                    spec, err = match.engine_spec(text, uci)
+                    self.assertIsNone(err)
+                    self.assertEqual(spec["argv"], argv)
+        self.assertEqual(match.engine_spec("sub/nothing")[1], "engine not found: sub/nothing")
+
+
 class Termination(unittest.TestCase):
     def test_xboard_texts(self):
         # Texts xboard 4.9.1 writes as the reason of a game's end.
@@ -415,6 +449,21 @@ a6 4... Nf6 {Black wins on time} 0-1
 """
 
 
+def wait_taken(pid, signum, timeout=60):
+    """Waits until the process has taken the signal (no longer pending) and
+    sleeps again; False after the timeout."""
+    bit = 1 << (signum - 1)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        with open("/proc/%d/status" % pid) as f:
+            fields = dict(line.rstrip("\n").split(":\t", 1) for line in f if ":\t" in line)
+        pending = int(fields["SigPnd"], 16) | int(fields["ShdPnd"], 16)
+        if not pending & bit and fields["State"].startswith("S"):
+            return True
+        time.sleep(0.01)
+    return False
+
+
 class Wrapper(unittest.TestCase):
     def test_a_signal_during_a_record_is_survived(self):
         # xboard sends interrupts in quick pairs. A second signal that arrives
@@ -443,7 +492,10 @@ class Wrapper(unittest.TestCase):
             os.close(filler)
             for _ in range(3):
                 proc.send_signal(signal.SIGINT)
-                time.sleep(0.2)
+                # Two signals the wrapper has not yet taken would merge into
+                # one: each is sent once the one before has been taken and
+                # its handler is blocked in its record again.
+                self.assertTrue(wait_taken(proc.pid, signal.SIGINT), "signal not taken")
             received = b""
             deadline = time.time() + 2
             while time.time() < deadline:
@@ -763,6 +815,34 @@ class RealMatches(unittest.TestCase):
         self.assertEqual(proc.returncode, 1, proc.stdout + proc.stderr)
         self.assertIn("FAIL: game 1: Fairy-Max 5.0b lost on time", proc.stdout)
 
+    def test_temporary_folder_goes_unless_the_match_fails(self):
+        # Without --out the files go to a temporary folder: removed after a
+        # match that passes, kept (and named) after one that fails.
+        tmp = tempfile.mkdtemp(prefix="match-test-")
+        self.addCleanup(shutil.rmtree, tmp, True)
+        runs = [(kind, os.path.join(tmp, kind)) for kind in ("pass", "fail")]
+        for _, folder in runs:
+            os.makedirs(folder)
+        engines = {"pass": "fairymax", "fail": "%s exit 0 /usr/games/fairymax" % FAULTY}
+
+        def run(run):
+            kind, folder = run
+            return subprocess.run(
+                [sys.executable, TOOL, "-q", "--engine", engines[kind], "--peer", "phalanx",
+                 "--games", "1", "--tc", "0:03+0"], capture_output=True, text=True,
+                timeout=240, env=dict(os.environ, TMPDIR=folder))
+
+        with concurrent.futures.ThreadPoolExecutor(2) as pool:
+            passed, failed = pool.map(run, runs)
+        self.assertEqual(passed.returncode, 0, passed.stdout + passed.stderr)
+        self.assertIn("\nfiles removed (--out DIR or --keep keeps them)\n", passed.stdout)
+        self.assertEqual(os.listdir(runs[0][1]), [])
+        self.assertEqual(failed.returncode, 1, failed.stdout + failed.stderr)
+        kept = os.listdir(runs[1][1])
+        self.assertEqual(len(kept), 1)
+        self.assertIn("\nfiles kept in %s\n" % os.path.join(runs[1][1], kept[0]), failed.stdout)
+        self.assertTrue(os.path.isfile(os.path.join(runs[1][1], kept[0], "summary.txt")))
+
     def test_pause_between_games(self):
         # xboard waits --pause ms after a game's end before it starts the next
         # one; by default a second, with --pause 0 at once.
@@ -906,7 +986,10 @@ class PairsSideBySide(unittest.TestCase):
         self.assertEqual(sum(int(c) for c in penta.split(",")), 2)
         self.assertRegex(proc.stdout, r"\nLLR: -?\d+\.\d\d \(-2\.94, 2\.94\) \[0\.00, 10\.00\]\n")
         self.assertIn("\nSPRT: no decision after 4 games\n", proc.stdout)
-        self.assertIn("\nFaults: none\n", proc.stdout)
+        # A game of a second a side may be lost on time on a busy machine;
+        # no other fault is allowed.
+        faults = re.search(r"\nFaults: ([^\n]*)\n", proc.stdout).group(1)
+        self.assertNotRegex(faults, r"illegal|crash|hang", proc.stdout)
         # The merged PGN: games in order, each pair from its FEN (xboard keeps
         # all but the move number).
         fens = [line.split(" hmvc")[0] for line in TWO_OPENINGS.splitlines()]

@@ -133,10 +133,12 @@ TEST_F(Analysis, MultiPvThreeLinesOfMaterial) {
   }
 }
 
-// More lines than legal moves: one line per legal move, each iteration; a
-// single legal move is still reported (and played).
+// More lines than legal moves: one line per legal move, each iteration, the
+// moves the engine's generator leaves out (promotions to a knight, bishop or
+// rook; castling with the rook's path attacked) included; a single legal
+// move is still reported (and played).
 TEST_F(Analysis, MultiPvBeyondTheLegalMoves) {
-  e.send("setoption name MultiPV value 8");
+  e.send("setoption name MultiPV value 20");
   const struct {
     const char* fen;
     std::vector<std::string> moves; // every legal move
@@ -147,6 +149,16 @@ TEST_F(Analysis, MultiPvBeyondTheLegalMoves) {
       {"k7/2K5/8/8/8/8/8/7R b - - 0 1", {"a8a7"}},
       // Four pawn moves and the king's step to g1.
       {"7k/8/8/8/8/8/6PP/7K w - - 0 1", {"g2g3", "g2g4", "h2h3", "h2h4", "h1g1"}},
+      // The pawn's four promotions; the king's steps but to f1 and f2, which
+      // Black's king guards.
+      {"8/1P6/8/8/8/8/6k1/4K3 w - - 0 1",
+       {"b7b8q", "b7b8r", "b7b8b", "b7b8n", "e1d1", "e1d2", "e1e2"}},
+      // The bishop on a8 attacks h1 through the long diagonal, but neither
+      // f1 nor g1: castling is legal, the rook's corner attacked. Besides
+      // it, the king's five steps and the rook's nine.
+      {"b7/8/1k6/8/8/8/8/4K2R w K - 0 1",
+       {"e1g1", "e1d1", "e1d2", "e1e2", "e1f1", "e1f2", "h1f1", "h1g1", "h1h2", "h1h3", "h1h4",
+        "h1h5", "h1h6", "h1h7", "h1h8"}},
   };
   for (const auto& c : Cases) {
     SCOPED_TRACE(c.fen);
@@ -224,8 +236,10 @@ TEST(AnalysisDefaults, MultiPvOneIsTheDefaultSearch) {
 }
 
 // searchmoves: one move is played even where it is a poor one; two moves
-// leave the root those two (with MultiPV, a line for each); an illegal move
-// is ignored with one notice, and alone it leaves every move to the search.
+// leave the root those two (with MultiPV, a line for each); each word that
+// names no legal move is ignored with a notice of its own while the legal
+// moves around it count, and illegal words alone leave every move to the
+// search.
 TEST_F(Analysis, SearchmovesRestrictTheRoot) {
   // White's queen on d1 can take Black's undefended queen on d8 (which
   // attacks it in turn).
@@ -251,15 +265,34 @@ TEST_F(Analysis, SearchmovesRestrictTheRoot) {
   for (const auto& d : by_depth(lines)) ASSERT_EQ(d.size(), 2u);
   EXPECT_EQ(bestmove_of(lines), pv_of(by_depth(lines).back()[0])[0]);
   e.send("setoption name MultiPV value 1");
-  // Moves that are not legal here beside a legal one: ignored, said once.
-  lines = e.search("go depth 4 searchmoves a1a2 e1f1 d8d1");
-  EXPECT_EQ(bestmove_of(lines), "e1f1");
-  int notices = 0;
-  for (const auto& l : lines) notices += starts_with(l, "info string");
-  EXPECT_EQ(notices, 1);
+  // Words that name no legal move here around legal ones (a move of
+  // Black's, one of no piece, capitals, junk): each ignored with a notice
+  // that names it, the legal ones after them still searched.
+  const auto notices = [](const std::vector<std::string>& from) {
+    std::vector<std::string> out;
+    for (const auto& l : from)
+      if (starts_with(l, "info string")) out.push_back(l);
+    return out;
+  };
+  lines = e.search("go depth 4 searchmoves a1a2 E1F1 e1f1 d8d1 x e1e2");
+  const std::string kept = bestmove_of(lines);
+  EXPECT_TRUE(kept == "e1f1" || kept == "e1e2") << kept;
+  for (const auto& d : by_depth(lines))
+    for (const auto& l : d) EXPECT_TRUE(pv_of(l)[0] == "e1f1" || pv_of(l)[0] == "e1e2") << l;
+  const std::vector<std::string> said = notices(lines);
+  ASSERT_EQ(said.size(), 4u);
+  const char* const Ignored[] = {"a1a2", "E1F1", "d8d1", "x"};
+  for (size_t k = 0; k < 4; ++k)
+    EXPECT_EQ(said[k], std::string("info string searchmoves: ") + Ignored[k] +
+                           " is not a legal move here; ignored");
+  // The list ends at the next word of the go line.
+  EXPECT_EQ(bestmove_of(e.search("go searchmoves e1f1 depth 3")), "e1f1");
   // Only illegal moves: every move is searched, so the queen is taken.
   lines = e.search("go depth 4 searchmoves d8d1");
   EXPECT_EQ(bestmove_of(lines), "d1d8");
+  ASSERT_EQ(notices(lines).size(), 2u);
+  EXPECT_EQ(notices(lines)[1],
+            "info string searchmoves: no legal move named; every legal move is searched");
   // With a movetime and with infinite too.
   EXPECT_EQ(bestmove_of(e.search("go movetime 300 searchmoves e1e2")), "e1e2");
   e.send("go infinite searchmoves e1f2");
@@ -280,6 +313,21 @@ TEST_F(Analysis, SearchmovesRestrictTheRoot) {
   ASSERT_EQ(promotions.back().size(), 2u);
   EXPECT_EQ(pv_of(promotions.back()[0])[0], "b7b8q");
   EXPECT_EQ(pv_of(promotions.back()[1])[0], "b7b8n");
+  e.send("setoption name MultiPV value 1");
+  // Castling the rules allow where the generator does not castle: White's
+  // rook on h1 attacks Black's corner h8, but neither f8 nor g8, and Black's
+  // king is not in check (the queen on b7 guards c8, so the long castling
+  // is not legal).
+  e.send("position fen r3k2r/1Q6/8/8/8/8/8/R3K2R b KQkq - 0 1");
+  lines = e.search("go depth 2 searchmoves e8g8");
+  EXPECT_EQ(bestmove_of(lines), "e8g8");
+  EXPECT_TRUE(notices(lines).empty()) << notices(lines)[0];
+  for (const auto& d : by_depth(lines))
+    for (const auto& l : d) EXPECT_EQ(pv_of(l)[0], "e8g8") << l;
+  lines = e.search("go depth 2 searchmoves e8c8 e8g8");
+  EXPECT_EQ(bestmove_of(lines), "e8g8");
+  ASSERT_EQ(notices(lines).size(), 1u);
+  EXPECT_EQ(notices(lines)[0], "info string searchmoves: e8c8 is not a legal move here; ignored");
 }
 
 // A long search tells where it stands about once a second: at least two
@@ -308,6 +356,15 @@ TEST_F(Analysis, ProgressLinesOnlyInLongSearches) {
   EXPECT_GE(times[0], 900);
   for (size_t k = 1; k < times.size(); ++k) EXPECT_GE(times[k] - times[k - 1], 900);
   EXPECT_GE(currmoves, 1);
+  // Iteration and progress lines count their time from the same moment, the
+  // go: in the order printed it never goes back.
+  long long before = 0;
+  for (const auto& l : lines) {
+    if (!starts_with(l, "info") || field(l, "time").empty()) continue;
+    const long long t = std::stoll(field(l, "time"));
+    EXPECT_GE(t, before) << l;
+    before = t;
+  }
 
   lines = e.search("go movetime 200");
   for (const auto& l : lines) {

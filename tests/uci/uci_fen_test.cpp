@@ -60,6 +60,13 @@ TEST_F(UciFen, KeepsOnlyWhatThePositionAllows) {
        "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1"},
       {"rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d3 0 3",
        "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1"},
+      // The half-move clock is kept (the fifty-move rule's count); what is
+      // no count of plies is 0, and a huge one stops at 9999.
+      {"4k3/8/8/8/8/8/8/4K2R w K - 37 80", "4k3/8/8/8/8/8/8/4K2R w K - 37 1"},
+      {"4k3/8/8/8/8/8/8/4K2R w K - x 80", "4k3/8/8/8/8/8/8/4K2R w K - 0 1"},
+      {"4k3/8/8/8/8/8/8/4K2R w K - -5 80", "4k3/8/8/8/8/8/8/4K2R w K - 0 1"},
+      {"4k3/8/8/8/8/8/8/4K2R w K - 12x 80", "4k3/8/8/8/8/8/8/4K2R w K - 0 1"},
+      {"4k3/8/8/8/8/8/8/4K2R w K - 123456789012 80", "4k3/8/8/8/8/8/8/4K2R w K - 9999 1"},
   };
   for (const auto& c : Cases) {
     char normal[256];

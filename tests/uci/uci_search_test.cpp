@@ -39,18 +39,32 @@ TEST_F(Searching, DepthEndsAfterThatIteration) {
   for (int d = 1; d <= 5; ++d) EXPECT_EQ(words(it[size_t(d - 1)])[0], std::to_string(d));
   // Black's move, the first of the last principal variation.
   EXPECT_EQ(bestmove_of(lines), words(it.back()).back());
+  int deepest = 0;
   for (const auto& l : lines) {
     if (!iteration_line(l)) continue;
-    for (const char* key : {"score", "nodes", "nps", "time", "pv"})
+    for (const char* key : {"seldepth", "score", "nodes", "nps", "time", "pv"})
       EXPECT_FALSE(field(l, key).empty()) << key << " in " << l;
+    // The deepest ply reached so far: at least the depth (the first move's
+    // line is searched with the full window, which no null move cuts, down
+    // to its horizon), and never less than before.
+    const int sel = std::stoi(field(l, "seldepth"));
+    EXPECT_GE(sel, std::stoi(field(l, "depth"))) << l;
+    EXPECT_GE(sel, deepest) << l;
+    deepest = sel;
   }
 }
 
+// Every thread looks at the total every 1024 nodes of its own and stops when
+// it has reached the limit: none can go on more than 1024 nodes past a look
+// that saw the total below the limit, and the last such look of all saw
+// every other thread's count up to its own last look. So the total stays
+// below the limit plus 1024 a thread, however the threads are scheduled.
 TEST_F(Searching, NodesStopsTheSearchNearTheCount) {
   auto lines = e.search("go nodes 20000");
   ASSERT_FALSE(iterations(lines).empty());
+  const unsigned long most = 20000ul + 1024ul * unsigned(test_threads());
   for (const auto& l : lines)
-    if (iteration_line(l)) EXPECT_LE(std::stoul(field(l, "nodes")), 20000ul + 1024ul);
+    if (iteration_line(l)) EXPECT_LT(std::stoul(field(l, "nodes")), most) << l;
   EXPECT_FALSE(bestmove_of(lines).empty());
 }
 
@@ -151,6 +165,31 @@ TEST_F(Searching, EndOfInputEndsAnEndlessSearch) {
   e.close_input();
   EXPECT_EQ(e.wait_exit(10000), 0);
   EXPECT_EQ(e.count_prefix("bestmove"), 1);
+}
+
+// Every root move into a position the game has seen twice: the first
+// iteration finds the draw without counting a node, as every deeper one
+// would, so the search ends after it (and its line is that move, the third
+// repetition). The knights out and back twice put the position after Nf3 at
+// plies 1 and 5; the root is Nf3 alone.
+TEST(UciRepetition, ARootOfRepetitionsIteratesOnce) {
+  Started s(ORVAST_UCI_BIN, 1);
+  EngineProcess& e = s.engine;
+  e.send("setoption name OwnBook value false");
+  e.send("position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8");
+  for (const char* go : {"go depth 40 searchmoves g1f3", "go searchmoves g1f3"}) {
+    SCOPED_TRACE(go);
+    const auto lines = e.search(go);
+    std::vector<std::string> its;
+    for (const auto& l : lines)
+      if (iteration_line(l)) its.push_back(l);
+    ASSERT_EQ(its.size(), 1u);
+    EXPECT_EQ(field(its[0], "depth"), "1");
+    EXPECT_EQ(field(its[0], "nodes"), "0");
+    EXPECT_NE(its[0].find(" score cp 0 "), std::string::npos) << its[0];
+    EXPECT_EQ(its[0].substr(its[0].size() - 8), " pv g1f3") << its[0];
+    EXPECT_EQ(lines.back(), "bestmove g1f3");
+  }
 }
 
 // Mate and stalemate, also deep into a game: mate scores count moves from

@@ -137,9 +137,11 @@ TEST(UciThreads, NodeLimitCountsEveryThread) {
   unsigned long nodes = 0;
   for (const auto& l : lines)
     if (iteration_line(l)) nodes = std::stoul(field(l, "nodes"));
-  // Each thread tells its count at every 1024th node and stops within 1024
-  // more once told: the total stays within a few thousand of the limit.
-  EXPECT_LE(nodes, 200000ul + 4 * 2 * 1024ul);
+  // Each thread looks at the total at every 1024th node of its own and stops
+  // once it has reached the limit: the total stays below the limit plus 1024
+  // nodes a thread, whatever the scheduler does (see the single search's
+  // test of the node limit).
+  EXPECT_LT(nodes, 200000ul + 4 * 1024ul);
   EXPECT_GT(nodes, 0ul);
 }
 

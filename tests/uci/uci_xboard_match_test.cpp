@@ -3,6 +3,7 @@
 // the same node counts at every iteration; and bench reports the engine's
 // node signature.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +166,47 @@ TEST(UciBench, ReportsTheSignature) {
   EXPECT_GT(total, 0u);
   // The game is the start position again afterwards.
   EXPECT_TRUE(start_position_move(bestmove_of(s.engine.search("go depth 2"))));
+}
+
+// A depth the bench cannot read is refused, not replaced by another: on the
+// command line an error line and exit status 2, as a command one notice;
+// nothing is searched either way.
+TEST(UciBench, AnUnreadableDepthIsRefused) {
+  for (const char* args :
+       {"bench abc", "bench 0", "bench -3", "bench 31", "bench 5x", "bench 3 4"}) {
+    SCOPED_TRACE(args);
+    e2e::TempDir dir;
+    const std::string cmd = "cd '" + dir.path + "' && '" + ORVAST_UCI_BIN + "' " + args + " 2> '" +
+                            dir.file("err") + "'";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(out, "");
+    const auto err = e2e::split_lines(e2e::read_file(dir.file("err")));
+    ASSERT_EQ(err.size(), 1u);
+    EXPECT_NE(err[0].find("bench takes one depth from 1 to 30"), std::string::npos) << err[0];
+  }
+  Started s;
+  s.engine.send("position startpos moves e2e4");
+  s.engine.send("bench abc");
+  s.engine.send("isready");
+  s.engine.wait_for_prefix("readyok", 30000);
+  int notices = 0, searched = 0;
+  for (const auto& l : s.engine.lines()) {
+    notices += l == "info string bench: \"abc\" is no depth from 1 to 30; nothing searched";
+    searched += starts_with(l, "position ") || starts_with(l, "Nodes");
+  }
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(searched, 0);
+  // The game is left as it was: Black to move after 1.e4.
+  const std::string m = bestmove_of(s.engine.search("go depth 2"));
+  EXPECT_TRUE(m[1] == '7' || m[1] == '8') << m;
 }
 
 } // namespace

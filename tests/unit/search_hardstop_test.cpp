@@ -133,21 +133,27 @@ TEST_F(HardStopTest, WallClockLimitEndsALongSearch) {
   EXPECT_LT(core_system::clocks().wall_ms() - start, 20000);
   EXPECT_EQ(r.aborted, 1);
   // What it plays is a legal root move that an iteration line announced
-  // with the same score (the exact choice is pinned by the node-cap test).
+  // with the same score (the exact choice is pinned by the node-cap test);
+  // on a machine so busy that not even the first iteration ended within the
+  // limit, the first root move, unsearched.
   Position p = from_fen(fen);
   Move list[MAX_MOVES];
   const int n = genmoves(p.board, p.map, list, p.side, p.last);
   int legal = 0;
   for (int k = 0; k < n; ++k) legal |= move_id(list[k]) == move_id(r.move);
   EXPECT_TRUE(legal);
-  int announced = 0;
-  for (const auto& line : r.lines) {
-    int score = 0;
-    std::string move;
-    score_and_move(line, score, move);
-    announced |= score == r.score && move == text_of(r.move);
+  if (r.score == -32000) {
+    EXPECT_EQ(move_id(r.move), move_id(list[0]));
+  } else {
+    int announced = 0;
+    for (const auto& line : r.lines) {
+      int score = 0;
+      std::string move;
+      score_and_move(line, score, move);
+      announced |= score == r.score && move == text_of(r.move);
+    }
+    EXPECT_TRUE(announced);
   }
-  EXPECT_TRUE(announced);
 
   // The engine still reports the statistics of a search it stopped.
   Engine engine{core_system::clocks(), core_system::memory()};

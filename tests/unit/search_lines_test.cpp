@@ -96,6 +96,59 @@ TEST_F(LinesTest, SearchMovesRestrictTheRoot) {
   EXPECT_EQ(rec.thinking(false), allThinking);
 }
 
+// The root list: the generator's moves, those named instead (the
+// generator's first), and with more lines asked for than it lists, the legal
+// moves it leaves out after its own. The positions' legal moves are counted
+// by hand (an independent engine's perft 1 agrees): in the first the
+// generator lists the queen's promotion and three king steps of seven legal
+// moves; in the second the bishop on a8 attacks the corner h1 but neither f1
+// nor g1, so castling is legal and unlisted beside the king's five steps and
+// the rook's nine.
+TEST(RootMoves, TheGeneratorsAndWhatItLeavesOut) {
+  const char* const Promotion = "8/1P6/8/8/8/8/6k1/4K3 w - - 0 1";
+  const char* const Castling = "b7/8/1k6/8/8/8/8/4K2R w K - 0 1";
+  const std::set<std::string> PromotionListed = {"b7b8q", "e1e2", "e1d1", "e1d2"};
+  const std::set<std::string> CastlingListed = {"e1d1", "e1d2", "e1e2", "e1f1", "e1f2",
+                                                "h1f1", "h1g1", "h1h2", "h1h3", "h1h4",
+                                                "h1h5", "h1h6", "h1h7", "h1h8"};
+  const struct {
+    const char* fen;
+    int multiPv;
+    std::vector<const char*> named;
+    std::set<std::string> head;    // the first moves, in any order
+    std::vector<std::string> tail; // the moves after them, in this order
+  } Cases[] = {
+      {Promotion, 1, {}, PromotionListed, {}},
+      {Promotion, 4, {}, PromotionListed, {}},
+      {Promotion, 5, {}, PromotionListed, {"b7b8n", "b7b8r", "b7b8b"}},
+      {Promotion, 1, {"b7b8n", "e1d1"}, {"e1d1"}, {"b7b8n"}},
+      {Castling, 20, {}, CastlingListed, {"e1g1"}},
+      {Castling, 1, {"e1g1"}, {}, {"e1g1"}},
+      {Castling, 3, {"e1g1", "h1h2"}, {"h1h2"}, {"e1g1"}},
+      // Named moves none of which is legal: every move, as without a list.
+      {Castling, 1, {"e1c1", "h1a1"}, CastlingListed, {}},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(std::string(c.fen) + " MultiPV " + std::to_string(c.multiPv));
+    Position p = from_fen(c.fen);
+    Move list[MAX_MOVES];
+    const int generated = genmoves(p.board, p.map, list, p.side, p.last);
+    std::vector<Move> named;
+    for (const char* t : c.named) named.push_back(text_move(p, t));
+    SearchLimits limits;
+    limits.multiPv = c.multiPv;
+    limits.searchMoves = named.data();
+    limits.searchMoveCount = int(named.size());
+    const int n = root_moves(p.board, p.map, p.side, list, generated, limits);
+    ASSERT_EQ(size_t(n), c.head.size() + c.tail.size());
+    std::set<std::string> head;
+    for (size_t k = 0; k < c.head.size(); ++k) head.insert(text_of(list[k]));
+    EXPECT_EQ(head, c.head);
+    for (size_t k = 0; k < c.tail.size(); ++k)
+      EXPECT_EQ(text_of(list[c.head.size() + k]), c.tail[k]);
+  }
+}
+
 // The engine with helper threads finds a legal move, counts the nodes of
 // all its threads, and back at one thread searches exactly as a fresh
 // single-threaded engine does: nothing of the parallel searches is left.

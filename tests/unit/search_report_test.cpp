@@ -2,6 +2,7 @@
 // and the principal variation from the table.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,85 @@ TEST(SearchReport, PrincipalVariationFollowsLegalTableMoves) {
   table.allocate(1);
   store_line(table, p, {"g1f3", "g8f6", "f3g1", "f6g8"});
   EXPECT_EQ(walk(MAX_PV_LENGTH), (Line{"g1f3", "g8f6", "f3g1", "f6g8"}));
+}
+
+// A game from a FEN and moves played in it, as the UCI front end plays them.
+Game played(const char* fen, std::initializer_list<const char*> moves) {
+  board_test::init_once();
+  Game g;
+  g.reset();
+  const char* why = "";
+  EXPECT_TRUE(g.set_checked_fen(fen, &why)) << why;
+  for (const char* t : moves) {
+    const Move m = legal_move_from_text(g.board, g.map, g.side, g.lastMove, t);
+    EXPECT_NE(m, NO_MOVE) << t;
+    g.play(m);
+  }
+  g.record_key();
+  return g;
+}
+
+// Walked in its game, a line ends with the move that draws: the third time a
+// position stands in the game and the line, or the hundredth ply without a
+// capture or a pawn move. The counts are the game's, done by hand.
+TEST(SearchReport, PrincipalVariationEndsAtTheGamesDraws) {
+  using Line = std::vector<std::string>;
+  SearchRig rig;
+  TranspositionTable& table = rig.table;
+  Move pv[MAX_PV_LENGTH];
+  auto walk = [&](Game& g, const Game* history) {
+    const int n = tt_principal_variation(table, g.board, g.map, g.side, g.lastMove, pv,
+                                         MAX_PV_LENGTH, NO_MOVE, history);
+    return line_of(pv, n);
+  };
+  auto position_of = [](const Game& g) {
+    Position p;
+    p.board = g.board;
+    memcpy(p.map, g.map, sizeof p.map);
+    p.side = g.side;
+    p.last = g.lastMove;
+    return p;
+  };
+
+  // The knights out and back twice, then Nc3: the start position has stood
+  // at plies 0, 4 and 8, the one after Nf3 at plies 1 and 5. The line's
+  // ...Nc6 Nb1 Nb8 gives the start position a fourth time: it ends there.
+  // Without the game it runs on until it comes back to a position of its
+  // own (the start position again, after Nf3 Nf6 Ng1 Ng8).
+  Game g = played(board_test::START_FEN,
+                  {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8", "b1c3"});
+  table.allocate(1);
+  store_line(table, position_of(g),
+             {"b8c6", "c3b1", "c6b8", "g1f3", "g8f6", "f3g1", "f6g8", "e2e4"});
+  EXPECT_EQ(walk(g, &g), (Line{"b8c6", "c3b1", "c6b8"}));
+  EXPECT_EQ(walk(g, nullptr), (Line{"b8c6", "c3b1", "c6b8", "g1f3", "g8f6", "f3g1", "f6g8"}));
+
+  // From the start position the third time: Nf3 makes its position stand a
+  // third time at once.
+  Game s = played(board_test::START_FEN,
+                  {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"});
+  table.allocate(1);
+  store_line(table, position_of(s), {"g1f3", "g8f6", "f3g1", "f6g8"});
+  EXPECT_EQ(walk(s, &s), Line{"g1f3"});
+  EXPECT_EQ(walk(s, nullptr), (Line{"g1f3", "g8f6", "f3g1", "f6g8"}));
+
+  // 98 plies without a capture or a pawn move: the second quiet move is the
+  // hundredth; a pawn move or a capture starts the count again.
+  const char* const Quiet = "4k3/4p3/8/8/8/8/8/4K2R w K - 98 80";
+  Game f = played(Quiet, {});
+  EXPECT_EQ(f.halfmoves, 98);
+  table.allocate(1);
+  store_line(table, position_of(f), {"h1h2", "e8d8", "h2h1", "d8e8"});
+  EXPECT_EQ(walk(f, &f), (Line{"h1h2", "e8d8"}));
+  table.allocate(1);
+  store_line(table, position_of(f), {"h1h2", "e7e6", "h2h1", "e8d8"});
+  EXPECT_EQ(walk(f, &f), (Line{"h1h2", "e7e6", "h2h1", "e8d8"}));
+  // The count goes on over the moves of the game.
+  Game f2 = played(Quiet, {"h1h3"});
+  EXPECT_EQ(f2.halfmoves, 99);
+  table.allocate(1);
+  store_line(table, position_of(f2), {"e8d8", "h3h1"});
+  EXPECT_EQ(walk(f2, &f2), Line{"e8d8"});
 }
 
 TEST(SearchReport, PrincipalVariationAfterASearchStartsWithItsMove) {

@@ -185,6 +185,43 @@ TEST_F(RootSearchTest, RepetitionIsADrawOnTheThirdOccurrence) {
   }
 }
 
+TEST_F(RootSearchTest, EveryRootMoveARepetitionIteratesOnceWhenAsked) {
+  // The root restricted to Ke7-e8, into a position the game has seen twice:
+  // the move is a draw before any node is counted, at every depth. The
+  // plain search runs every iteration up to the depth limit; asked to, it
+  // ends after the first.
+  Position p = from_fen("8/4k3/8/8/8/8/8/Q6K b - - 0 1");
+  const int ply = 10;
+  Position x = p;
+  const Move ke8 = text_move(p, "e7e8");
+  domove(x.board, x.map, ke8, BLACK, 1, NO_MOVE);
+  const Move only[] = {ke8};
+  for (const int endEarly : {0, 1}) {
+    SCOPED_TRACE(endEarly);
+    rig.table.allocate(1);
+    game = game_of(p, ply);
+    game.history[ply - 1] = x.board.hash;
+    game.history[ply - 5] = x.board.hash;
+    rec = RecordingReporter{};
+    SearchLimits limits = depth_limits(12);
+    limits.searchMoves = only;
+    limits.searchMoveCount = 1;
+    limits.endOnEmptyIteration = endEarly;
+    const SearchResult r = rootsearch(*rig.worker, game, limits, &rec);
+    EXPECT_EQ(move_id(r.best), move_id(ke8));
+    EXPECT_EQ(r.score, 0);
+    EXPECT_EQ(r.stats.nodes, 0u);
+    EXPECT_EQ(r.depth, endEarly ? 1 : 12);
+    EXPECT_EQ(rec.of(RecordingReporter::ITERATION).size(), endEarly ? 1u : 12u);
+  }
+  // A search that counts nodes is not cut short by it.
+  rig.table.allocate(1);
+  game = game_of(p, ply);
+  SearchLimits limits = depth_limits(4);
+  limits.endOnEmptyIteration = 1;
+  EXPECT_EQ(rootsearch(*rig.worker, game, limits, nullptr).depth, 4);
+}
+
 TEST_F(RootSearchTest, StalemateAndSingleMoveAndNoMove) {
   // Stalemated or mated side to move: no move, no search, nothing reported.
   for (const char* fen : {"k7/2Q5/1K6/8/8/8/8/8 b - - 0 1", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1"}) {
