@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "board/movetext.h"
+#include "engine/bench.h"
 #include "game/game.h"
 #include "tests/fuzz/uci_fuzz_support.h"
 #include "uci/input.h"
@@ -201,6 +202,13 @@ inline void prepare_line(char* line, const char* word) {
 
 // The session's engine, made once (a table and the board tables) and put
 // back to its start-up state for each input.
+// A bench line whose depth cannot be read: the engine searches nothing.
+inline bool bench_refused(const char* line) {
+  char word[16], given[32];
+  int depth = 0;
+  return sscanf(line, "%15s %31s", word, given) == 2 && !read_bench_depth(given, depth);
+}
+
 class SessionRunner {
 public:
   // `book`: the book file the session starts with (absolute, or nullptr for
@@ -267,8 +275,9 @@ private:
           return "a bestmove without a go";
         if (strcmp(word, "position") == 0) {
           if (const char* fault = board_fault(s.game)) return fault;
-        } else if (strcmp(word, "bench") == 0 && out.rfind("info string bench:", 0) == 0) {
-          // A depth it cannot read: nothing searched, nothing changed.
+        } else if (strcmp(word, "bench") == 0 && bench_refused(line)) {
+          // A depth it cannot read: nothing searched, nothing changed (and
+          // nothing said before "uci", which silences every info string).
           if (!same_game(before, s.game)) return "a refused bench moved the game";
         } else if (strcmp(word, "ucinewgame") == 0 || strcmp(word, "bench") == 0) {
           if (!is_start_position(s.game)) return "ucinewgame/bench did not set the start position";
