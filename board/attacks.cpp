@@ -1,6 +1,7 @@
 // Attack tables and bit routines. The magic tables are filled by walking the
-// rays once at start-up; after that every slider query is one multiply and one
-// load.
+// rays once at start-up; after that a slider query is one table load at an
+// index computed from the occupancy: by a magic multiply and shift, or on a
+// CPU with BMI2 by PEXT (whose build unpacks a 16-bit entry with PDEP).
 #include "board/attacks.h"
 
 Bitboard SetMask[65];

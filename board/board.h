@@ -6,7 +6,6 @@
 
 using Bitboard = uint64_t;
 using HashKey = uint64_t;
-using Move = uint64_t;
 
 // Squares: a1 = 0, b1 = 1, ..., h8 = 63 (square = 8 * rank + file).
 using Square = int;
@@ -38,8 +37,8 @@ constexpr uint64_t CASTLE_BQ = 8;
 //   castle                 castle rights, bits 0-3
 //   hash                   Polyglot key of the position
 //   score                  a score slot nobody keeps up to date
-// Neither the side to move nor the en-passant square lives here: the side is
-// passed beside the board, and en passant is derived from the last move.
+// Neither the side to move nor the en-passant square lives here: a Position
+// (board/position.h) holds them beside the board.
 struct Board {
   Bitboard bb[9];
   uint64_t castle;
@@ -62,34 +61,52 @@ using PieceMap = uint64_t[64];
 //   bits 30-33  castle    Board.castle before the move (restored by undomove)
 //   bits 34-63  order     signed 16-bit ordering score, sign-extended
 // Bits 0-29 are the identity of a move; castle and order are context.
-constexpr Move NO_MOVE = 0;
-constexpr Move MOVE_ID_MASK = (Move(1) << 30) - 1;
-constexpr Move MOVE_LOW34_MASK = (Move(1) << 34) - 1;
+constexpr uint64_t MOVE_ID_MASK = (uint64_t(1) << 30) - 1;
+constexpr uint64_t MOVE_LOW34_MASK = (uint64_t(1) << 34) - 1;
 
-constexpr int move_from(Move m) { return int(m & 63); }
-constexpr int move_to(Move m) { return int((m >> 6) & 63); }
-constexpr int move_capsq(Move m) { return int((m >> 12) & 63); }
-constexpr int move_piece(Move m) { return int((m >> 18) & 15); }
-constexpr int move_newpiece(Move m) { return int((m >> 22) & 15); }
-constexpr int move_captured(Move m) { return int((m >> 26) & 15); }
-constexpr uint64_t move_castle(Move m) { return (m >> 30) & 15; }
-constexpr int16_t move_order(Move m) { return int16_t(uint16_t((m >> 34) & 0xFFFF)); }
-constexpr Move move_id(Move m) { return m & MOVE_ID_MASK; }
+// A move as one packed word. Two moves are equal when their identities are:
+// a move from the table, the book or a front end equals the generated move
+// whatever castle field and ordering score either carries, and no comparison
+// of moves can look at the order by mistake (compare_moves orders them).
+// The word has no initialiser, so a list of moves costs nothing to declare.
+struct Move {
+  uint64_t bits;
+
+  friend constexpr bool operator==(Move a, Move b) {
+    return ((a.bits ^ b.bits) & MOVE_ID_MASK) == 0;
+  }
+};
+
+// No move: a search that finds none returns it, and it is the last move of a
+// position just set up. Any word whose identity is 0 counts as NO_MOVE.
+constexpr Move NO_MOVE{0};
+
+constexpr int move_from(Move m) { return int(m.bits & 63); }
+constexpr int move_to(Move m) { return int((m.bits >> 6) & 63); }
+constexpr int move_capsq(Move m) { return int((m.bits >> 12) & 63); }
+constexpr int move_piece(Move m) { return int((m.bits >> 18) & 15); }
+constexpr int move_newpiece(Move m) { return int((m.bits >> 22) & 15); }
+constexpr int move_captured(Move m) { return int((m.bits >> 26) & 15); }
+constexpr uint64_t move_castle(Move m) { return (m.bits >> 30) & 15; }
+constexpr int16_t move_order(Move m) { return int16_t(uint16_t((m.bits >> 34) & 0xFFFF)); }
+// The move without its context: castle field and order 0.
+constexpr Move move_id(Move m) { return Move{m.bits & MOVE_ID_MASK}; }
 
 // Replaces the ordering score, keeping the low 34 bits.
 constexpr Move with_order(Move m, int order) {
-  return (m & MOVE_LOW34_MASK) | (uint64_t(int64_t(int16_t(order))) << 34);
+  return Move{(m.bits & MOVE_LOW34_MASK) | (uint64_t(int64_t(int16_t(order))) << 34)};
 }
 
 // Replaces the castle field (bits 30-33), keeping everything else.
 constexpr Move with_castle(Move m, uint64_t castle) {
-  return (m & ~(Move(15) << 30)) | ((castle & 15) << 30);
+  return Move{(m.bits & ~(uint64_t(15) << 30)) | ((castle & 15) << 30)};
 }
 
 constexpr Move make_move(int from, int to, int capsq, int piece, int newpiece, int captured,
                          uint64_t castle = 0, int order = 0) {
-  return with_order(Move(from) | Move(to) << 6 | Move(capsq) << 12 | Move(piece) << 18 |
-                        Move(newpiece) << 22 | Move(captured) << 26 | (castle & 15) << 30,
+  return with_order(Move{uint64_t(from) | uint64_t(to) << 6 | uint64_t(capsq) << 12 |
+                         uint64_t(piece) << 18 | uint64_t(newpiece) << 22 |
+                         uint64_t(captured) << 26 | (castle & 15) << 30},
                     order);
 }
 

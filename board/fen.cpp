@@ -78,7 +78,10 @@ uint64_t en_passant_key(const char* text, const Board& board, const PieceMap& ma
 
 } // namespace
 
-void read_fen(const char* fen, Board& board, PieceMap& map, int& side) {
+void read_fen(const char* fen, Position& pos) {
+  Board& board = pos.board;
+  PieceMap& map = pos.map;
+  int& side = pos.side;
   char placement[256] = "";
   char sideChar = 0;
   char castling[16] = "-";
@@ -99,4 +102,5 @@ void read_fen(const char* fen, Board& board, PieceMap& map, int& side) {
   HashKey key = compute_hash(board, side, NO_MOVE);
   key ^= en_passant_key(enPassant, board, map, side);
   board.hash = key;
+  pos.lastMove = NO_MOVE;
 }

@@ -4,11 +4,11 @@
 #include "board/attacks.h"
 #include "board/primitives.h"
 
-int has_en_passant_key(const Board& board, int side, Move lm) {
-  if (move_piece(lm) != PAWN) return 0;
+bool has_en_passant_key(const Board& board, int side, Move lm) {
+  if (move_piece(lm) != PAWN) return false;
   int from = move_from(lm), to = move_to(lm);
   // The opponent of `side` made lm: white pushes up the board, black down.
-  if (side == BLACK ? to - from != 16 : from - to != 16) return 0;
+  if (side == BLACK ? to - from != 16 : from - to != 16) return false;
   Bitboard pawns = board.bb[side] & board.bb[PAWN];
   return (pawns & squares_beside(to)) != 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "board/position.h"
 
 // The 781 published keys of the Polyglot book format.
 extern const uint64_t Random64[781];
@@ -20,9 +21,13 @@ inline uint64_t piece_key(int kind, int side, int sq) {
   return Random64[64 * polyglot_piece(kind, side) + sq];
 }
 
-// 1 when `lm` was a double push by the opponent of `side` and a pawn of `side`
-// stands beside its destination on the same rank (the en-passant key rule).
-int has_en_passant_key(const Board& board, int side, Move lm);
+// Whether `lm` was a double push by the opponent of `side` and a pawn of
+// `side` stands beside its destination on the same rank (the en-passant key
+// rule).
+bool has_en_passant_key(const Board& board, int side, Move lm);
 
 // Key of the position with `side` to move and `lm` as its last move.
 HashKey compute_hash(const Board& board, int side, Move lm);
+inline HashKey compute_hash(const Position& pos) {
+  return compute_hash(pos.board, pos.side, pos.lastMove);
+}

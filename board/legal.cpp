@@ -3,6 +3,6 @@
 
 #include "board/movegen.h"
 
-int no_legal_move(Board& board, PieceMap& map, int side, Move lastMove) {
-  return has_legal_move(board, map, side, lastMove) ? 0 : 1;
+bool no_legal_move(Position& pos, bool withEnPassant) {
+  return !has_legal_move(pos, withEnPassant);
 }

@@ -1,8 +1,9 @@
 // The legal-move test used by the evaluation to recognise checkmate.
 #pragma once
 
-#include "board/board.h"
+#include "board/position.h"
 
-// 1 when `side` has no legal move (the evaluation asks only for a side in
-// check: checkmate).
-int no_legal_move(Board& board, PieceMap& map, int side, Move lastMove);
+// Whether the side to move has no legal move (the evaluation asks only for a
+// side in check: checkmate). `withEnPassant` false leaves en passant out, as
+// the evaluation asks.
+bool no_legal_move(Position& pos, bool withEnPassant = true);

@@ -47,7 +47,7 @@ inline void move_rook(Board& board, PieceMap& map, int side, int origin, int des
 
 } // namespace
 
-void domove(Board& board, PieceMap& map, Move m, int side, int keepKey, Move lastMove) {
+void domove(Board& board, PieceMap& map, Move m, int side, bool keepKey, Move lastMove) {
   const int from = move_from(m), to = move_to(m), capsq = move_capsq(m);
   const int piece = kind_or_empty(move_piece(m)), newpiece = kind_or_empty(move_newpiece(m));
   const int captured = kind_or_empty(move_captured(m));
@@ -95,7 +95,7 @@ void domove(Board& board, PieceMap& map, Move m, int side, int keepKey, Move las
   board.bb[EMPTY] = 0;
 }
 
-void undomove(Board& board, PieceMap& map, Move m, int side, int keepKey, HashKey savedKey) {
+void undomove(Board& board, PieceMap& map, Move m, int side, bool keepKey, HashKey savedKey) {
   const int from = move_from(m), to = move_to(m), capsq = move_capsq(m);
   const int piece = kind_or_empty(move_piece(m)), newpiece = kind_or_empty(move_newpiece(m));
   const int captured = kind_or_empty(move_captured(m));
@@ -119,4 +119,16 @@ void undomove(Board& board, PieceMap& map, Move m, int side, int keepKey, HashKe
   board.castle = move_castle(m);
   if (keepKey) board.hash = savedKey;
   board.bb[EMPTY] = 0;
+}
+
+void do_null_move(Position& pos) {
+  pos.board.hash ^= Random64[RANDOM_TURN];
+  pos.lastMove = NO_MOVE;
+  pos.side ^= 1;
+}
+
+void undo_null_move(Position& pos, const MoveUndo& undo) {
+  pos.board.hash = undo.key;
+  pos.lastMove = undo.lastMove;
+  pos.side ^= 1;
 }

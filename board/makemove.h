@@ -4,10 +4,43 @@
 #pragma once
 
 #include "board/board.h"
+#include "board/position.h"
 
 // The keepKey argument: whether Board.hash follows the move.
-constexpr int KEEP_KEY = 1;
-constexpr int SKIP_KEY = 0;
+constexpr bool KEEP_KEY = true;
+constexpr bool SKIP_KEY = false;
 
-void domove(Board& board, PieceMap& map, Move m, int side, int keepKey, Move lastMove);
-void undomove(Board& board, PieceMap& map, Move m, int side, int keepKey, HashKey savedKey);
+// The pieces of a move, for `side`: the move trials of the generators (no
+// key, the side stays) and the routines below.
+void domove(Board& board, PieceMap& map, Move m, int side, bool keepKey, Move lastMove);
+void undomove(Board& board, PieceMap& map, Move m, int side, bool keepKey, HashKey savedKey);
+
+// What undomove needs besides the move to restore a position: its key and
+// its last move. One is taken at each node and serves all its moves.
+struct MoveUndo {
+  HashKey key;
+  Move lastMove;
+};
+
+inline MoveUndo undo_point(const Position& pos) { return {pos.board.hash, pos.lastMove}; }
+
+// A move of the side to move, the key kept: afterwards the other side is to
+// move and `m` is the last move.
+inline void domove(Position& pos, Move m) {
+  domove(pos.board, pos.map, m, pos.side, KEEP_KEY, pos.lastMove);
+  pos.lastMove = m;
+  pos.side ^= 1;
+}
+
+// Takes back `m`, the last move made on `pos`, back to `undo` (the undo
+// point taken before it).
+inline void undomove(Position& pos, Move m, const MoveUndo& undo) {
+  pos.side ^= 1;
+  undomove(pos.board, pos.map, m, pos.side, KEEP_KEY, undo.key);
+  pos.lastMove = undo.lastMove;
+}
+
+// The null move of the search: the other side is to move, nothing else
+// changes (no en passant follows it).
+void do_null_move(Position& pos);
+void undo_null_move(Position& pos, const MoveUndo& undo);

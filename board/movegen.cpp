@@ -27,8 +27,9 @@ inline void add_if_legal(Board& board, PieceMap& map, Move* list, int& n, Move m
   undomove(board, map, m, side, SKIP_KEY, 0);
 }
 
-// 1 when the map's kind of a captured piece is the kind the board holds there.
-inline int map_agrees(const Board& board, int captured, int sq) {
+// Whether the map's kind of a captured piece is the kind the board holds
+// there: on a board made inconsistent (board/position.h) it need not be.
+inline bool map_agrees_with_board(const Board& board, int captured, int sq) {
   return captured >= PAWN && captured <= KING && (board.bb[captured] & SetMask[sq]) != 0;
 }
 
@@ -95,7 +96,7 @@ template <SweepKind KIND, int LIMIT, bool TRIAL, int PIECE> void sweep_kind(Swee
       } else if (PIECE == KING) {
         if (!square_attacked_through(st.board, side ^ 1, to, st.withoutKing)) st.list[st.n++] = m;
       } else if (KIND != QUIETS_ONLY && (st.enemy & SetMask[to]) &&
-                 !map_agrees(st.board, captured, to)) {
+                 !map_agrees_with_board(st.board, captured, to)) {
         // The map names no piece, or another kind, where the enemy stands:
         // making the move leaves part of that piece behind.
         add_if_legal(st.board, st.map, st.list, st.n, m, side);
@@ -219,43 +220,44 @@ void sort_moves(Move* list, int n) {
   }
 }
 
-int genmoves(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
-  int n = sweep<ALL_MOVES>(board, map, list, side, lastMove);
-  n = append_castles(board, map, list, n, side);
+int genmoves(Position& pos, Move* list) {
+  int n = sweep<ALL_MOVES>(pos.board, pos.map, list, pos.side, pos.lastMove);
+  n = append_castles(pos.board, pos.map, list, n, pos.side);
   sort_moves(list, n);
   return n;
 }
 
-int genmoves_unsorted(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
-  const int n = sweep<ALL_MOVES>(board, map, list, side, lastMove);
-  return append_castles(board, map, list, n, side);
+int genmoves_unsorted(Position& pos, Move* list) {
+  const int n = sweep<ALL_MOVES>(pos.board, pos.map, list, pos.side, pos.lastMove);
+  return append_castles(pos.board, pos.map, list, n, pos.side);
 }
 
 // The reference of the generator's tests (tests/core_hooks.h): every
 // candidate made and tested.
-int genmoves_by_trial(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
-  int n = sweep<ALL_MOVES, MAX_MOVES, true>(board, map, list, side, lastMove);
-  n = append_castles(board, map, list, n, side);
+int genmoves_by_trial(Position& pos, Move* list) {
+  int n = sweep<ALL_MOVES, MAX_MOVES, true>(pos.board, pos.map, list, pos.side, pos.lastMove);
+  n = append_castles(pos.board, pos.map, list, n, pos.side);
   sort_moves(list, n);
   return n;
 }
 
-int genquiets(Board& board, PieceMap& map, Move* list, int side) {
-  int n = sweep<QUIETS_ONLY>(board, map, list, side, NO_MOVE);
-  n = append_castles(board, map, list, n, side);
+int genquiets(Position& pos, Move* list) {
+  int n = sweep<QUIETS_ONLY>(pos.board, pos.map, list, pos.side, NO_MOVE);
+  n = append_castles(pos.board, pos.map, list, n, pos.side);
   sort_moves(list, n);
   return n;
 }
 
-int has_legal_move(Board& board, PieceMap& map, int side, Move lastMove) {
+bool has_legal_move(Position& pos, bool withEnPassant) {
   Move first[1];
-  if (sweep<ALL_MOVES, 1>(board, map, first, side, lastMove) > 0) return 1;
+  const Move lastMove = withEnPassant ? pos.lastMove : NO_MOVE;
+  if (sweep<ALL_MOVES, 1>(pos.board, pos.map, first, pos.side, lastMove) > 0) return true;
   Move castles[2];
-  return append_castles(board, map, castles, 0, side) > 0;
+  return append_castles(pos.board, pos.map, castles, 0, pos.side) > 0;
 }
 
-int gencaptures(Board& board, PieceMap& map, Move* list, int side, Move lastMove) {
-  int n = sweep<CAPTURES_ONLY>(board, map, list, side, lastMove);
+int gencaptures(Position& pos, Move* list) {
+  int n = sweep<CAPTURES_ONLY>(pos.board, pos.map, list, pos.side, pos.lastMove);
   sort_moves(list, n);
   return n;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "board/position.h"
 
 constexpr int MAX_MOVES = 218;
 
@@ -16,22 +17,37 @@ constexpr int MAX_MOVES = 218;
 // castling, king side before queen side. The sort is stable, so this order
 // and the scores alone fix every list.
 //
-// Every legal move of `side` (promotions to QUEEN only), sorted best first.
-int genmoves(Board& board, PieceMap& map, Move* list, int side, Move lastMove);
-// The legal captures of `side` (with capturing promotions and en passant).
-int gencaptures(Board& board, PieceMap& map, Move* list, int side, Move lastMove);
+// Each generator lists moves of the side to move into `list` (MAX_MOVES
+// long) and returns how many; the position's last move decides en passant.
+// The board passes through each trial move and back: it is as it was when
+// the generator returns.
+//
+// Every legal move (promotions to QUEEN only), sorted best first.
+int genmoves(Position& pos, Move* list);
+// The legal captures (with capturing promotions and en passant).
+int gencaptures(Position& pos, Move* list);
 
 // The non-capturing legal moves genmoves lists (castling included, no en
 // passant), in the same order; the search generates its quiet moves with it
 // once the first move and the captures have had their chance to cut off.
-int genquiets(Board& board, PieceMap& map, Move* list, int side);
+int genquiets(Position& pos, Move* list);
 
 // The moves genmoves lists, in generation order (not sorted): for counting,
 // where the order does not matter.
-int genmoves_unsorted(Board& board, PieceMap& map, Move* list, int side, Move lastMove);
+int genmoves_unsorted(Position& pos, Move* list);
 
-// 1 when genmoves would list at least one move; stops at the first it finds.
-int has_legal_move(Board& board, PieceMap& map, int side, Move lastMove);
+// Whether genmoves would list at least one move; stops at the first it
+// finds. `withEnPassant` false leaves en passant out (as if the position had
+// no last move): the evaluation's test of mate.
+bool has_legal_move(Position& pos, bool withEnPassant = true);
+
+// Whether m is among the n moves of `list` (the same move: its identity).
+inline bool move_in_list(const Move* list, int n, Move m) {
+  for (int k = 0; k < n; ++k) {
+    if (list[k] == m) return true;
+  }
+  return false;
+}
 
 // (order of b) - (order of a): positive sorts a after b.
 int compare_moves(Move a, Move b);

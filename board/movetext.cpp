@@ -29,15 +29,17 @@ int promotion_kind(char c) {
 
 } // namespace
 
-int valid_move_text(const char* text) {
+bool valid_move_text(const char* text) {
   for (int i = 0; i < 4; i += 2) {
-    if (text[i] < 'a' || text[i] > 'h') return 0;
-    if (text[i + 1] < '1' || text[i + 1] > '8') return 0;
+    if (text[i] < 'a' || text[i] > 'h') return false;
+    if (text[i + 1] < '1' || text[i + 1] > '8') return false;
   }
-  return 1;
+  return true;
 }
 
-Move parse_move(const char* text, const Board& board, const PieceMap& map, int side) {
+Move parse_move(const char* text, const Position& pos) {
+  const PieceMap& map = pos.map;
+  const int side = pos.side;
   if (!valid_move_text(text)) return NO_MOVE;
   int from = square_at(text);
   int to = square_at(text + 2);
@@ -53,7 +55,7 @@ Move parse_move(const char* text, const Board& board, const PieceMap& map, int s
   int captured = kind_on(map, capsq);
   int newpiece = promotion_kind(text[4]);
   if (newpiece == 0) newpiece = piece;
-  return make_move(from, to, capsq, piece, newpiece, captured, board.castle & 15);
+  return make_move(from, to, capsq, piece, newpiece, captured, pos.board.castle & 15);
 }
 
 const char* move_text(Move m, char* out) {
@@ -88,8 +90,8 @@ const char* move_text(Move m, char* out) {
   return out;
 }
 
-Move legal_move_from_text(Board& board, PieceMap& map, int side, Move lastMove, const char* text) {
-  const Move given = parse_move(text, board, map, side);
+Move legal_move_from_text(Position& pos, const char* text) {
+  const Move given = parse_move(text, pos);
   if (given == NO_MOVE) return NO_MOVE;
   // A promotion letter belongs to a pawn's move alone ("g1f3n" is no move).
   if (promotion_kind(text[4]) != 0 && move_piece(given) != PAWN) return NO_MOVE;
@@ -98,12 +100,12 @@ Move legal_move_from_text(Board& board, PieceMap& map, int side, Move lastMove, 
   Move asQueen = given;
   if (move_piece(given) == PAWN && move_newpiece(given) != PAWN) {
     asQueen = make_move(move_from(given), move_to(given), move_capsq(given), PAWN, QUEEN,
-                        move_captured(given), board.castle & 15);
+                        move_captured(given), pos.board.castle & 15);
   }
   Move list[MAX_MOVES];
-  const int n = genmoves(board, map, list, side, lastMove);
+  const int n = genmoves(pos, list);
   for (int k = 0; k < n; ++k) {
-    if (move_id(list[k]) == move_id(asQueen)) return asQueen == given ? list[k] : given;
+    if (list[k] == asQueen) return asQueen == given ? list[k] : given;
   }
   return NO_MOVE;
 }

@@ -2,17 +2,18 @@
 // written on a given board.
 #pragma once
 
-#include "board/board.h"
+#include "board/position.h"
 
-// 1 when text begins with two squares in coordinate notation (a..h, 1..8).
-int valid_move_text(const char* text);
-// The move the text names on this board, made as given whether legal or not
-// (castle field: the board's rights); NO_MOVE when the text names no squares.
-Move parse_move(const char* text, const Board& board, const PieceMap& map, int side);
+// Whether text begins with two squares in coordinate notation (a..h, 1..8).
+bool valid_move_text(const char* text);
+// The move the text names for the side to move, made as given whether legal
+// or not (castle field: the board's rights); NO_MOVE when the text names no
+// squares.
+Move parse_move(const char* text, const Position& pos);
 // Writes at most 5 characters and a terminating NUL.
 const char* move_text(Move m, char* out);
-// The move the text names when it is one of side's legal moves, else NO_MOVE.
+// The move the text names when it is one of the legal moves, else NO_MOVE.
 // A promotion to a knight, bishop or rook is legal where the queen's is and
 // is returned as given; a promotion letter after any other move names no
-// legal move. The board is left as it was.
-Move legal_move_from_text(Board& board, PieceMap& map, int side, Move lastMove, const char* text);
+// legal move. The position is left as it was.
+Move legal_move_from_text(Position& pos, const char* text);

@@ -5,6 +5,6 @@
 
 #include <cstdint>
 
-#include "board/board.h"
+#include "board/position.h"
 
-uint64_t perft(Board& board, PieceMap& map, int side, Move lastMove, int depth);
+uint64_t perft(Position& pos, int depth);

@@ -9,7 +9,7 @@ namespace {
 
 // Colours disjoint, kinds disjoint, and the kinds covering exactly the
 // coloured squares, with the EMPTY word clear.
-int consistent_words(const Board& board) {
+bool consistent_words(const Board& board) {
   Bitboard kinds = 0, overlap = 0;
   for (int kind = PAWN; kind <= KING; kind++) {
     overlap |= kinds & board.bb[kind];
@@ -25,7 +25,7 @@ KingSafety king_safety(const Board& board, int side) {
   KingSafety ks{};
   const Bitboard kings = board.bb[side] & board.bb[KING];
   if (!kings || (kings & (kings - 1)) || !consistent_words(board)) return ks;
-  ks.exact = 1;
+  ks.exact = true;
   const int k = bitscan_forward(kings);
   ks.king = k;
   const int other = side ^ 1;

@@ -10,7 +10,7 @@
 // the side has exactly one king; `exact` says whether that is so. Otherwise
 // the caller must make each move and look at the king, as before.
 struct KingSafety {
-  int exact;
+  bool exact;
   int king;          // the king's square
   Bitboard pinned;   // own pieces that are the only blocker of an enemy slider's ray
   Bitboard evasions; // destinations that answer the check: all squares when there is none
@@ -18,11 +18,11 @@ struct KingSafety {
 
 KingSafety king_safety(const Board& board, int side);
 
-// 1 when a piece of `side` other than its king that moves from `from` to `to`
-// (no en passant: the captured piece, if any, stands on `to`) leaves the king
-// safe. Only valid when ks.exact.
-inline int step_is_safe(const KingSafety& ks, int from, int to) {
+// Whether a piece of `side` other than its king that moves from `from` to
+// `to` (no en passant: the captured piece, if any, stands on `to`) leaves the
+// king safe. Only valid when ks.exact.
+inline bool step_is_safe(const KingSafety& ks, int from, int to) {
   const Bitboard target = Bitboard(1) << to;
-  if (!(ks.evasions & target)) return 0;
+  if (!(ks.evasions & target)) return false;
   return !((ks.pinned >> from) & 1) || (Lines.line[ks.king][from] & target) != 0;
 }

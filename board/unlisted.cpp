@@ -2,11 +2,17 @@
 // castling with the rook's path attacked.
 #include "board/unlisted.h"
 
+#include <initializer_list>
+
 #include "board/check.h"
+#include "board/movegen.h"
 #include "board/primitives.h"
 #include "board/values.h"
 
-Move castling_by_the_rules(const Board& board, const PieceMap& map, int side, int kingSide) {
+Move castling_by_the_rules(const Position& pos, bool kingSide) {
+  const Board& board = pos.board;
+  const PieceMap& map = pos.map;
+  const int side = pos.side;
   const int home = king_home(side);
   const uint64_t castle = board.castle & 15;
   if (!(castle & (kingSide ? king_side_right(side) : queen_side_right(side)))) return NO_MOVE;
@@ -32,19 +38,7 @@ Move castling_by_the_rules(const Board& board, const PieceMap& map, int side, in
   return make_move(home, to, to, KING, KING, EMPTY, castle, order);
 }
 
-namespace {
-
-int listed(const Move* list, int n, Move m) {
-  for (int k = 0; k < n; ++k) {
-    if (move_id(list[k]) == move_id(m)) return 1;
-  }
-  return 0;
-}
-
-} // namespace
-
-int unlisted_legal_moves(const Board& board, const PieceMap& map, int side, const Move* list, int n,
-                         Move* out, int room) {
+int unlisted_legal_moves(const Position& pos, const Move* list, int n, Move* out, int room) {
   int count = 0;
   for (int k = 0; k < n; ++k) {
     const Move q = list[k];
@@ -57,9 +51,9 @@ int unlisted_legal_moves(const Board& board, const PieceMap& map, int side, cons
       }
     }
   }
-  for (int kingSide = 1; kingSide >= 0; --kingSide) {
-    const Move c = castling_by_the_rules(board, map, side, kingSide);
-    if (c != NO_MOVE && !listed(list, n, c) && count < room) out[count++] = with_order(c, 0);
+  for (const bool kingSide : {true, false}) {
+    const Move c = castling_by_the_rules(pos, kingSide);
+    if (c != NO_MOVE && !move_in_list(list, n, c) && count < room) out[count++] = with_order(c, 0);
   }
   return count;
 }

@@ -140,8 +140,8 @@ Move book_convert_move(const PieceMap& map, uint16_t move) {
   return make_move(from, to, to, piece, newpiece, captured);
 }
 
-BookProbe Book::probe(const Board& board, const PieceMap& map, int side, Move lastMove) const {
-  const HashKey key = compute_hash(board, side, lastMove);
+BookProbe Book::probe(const Position& pos) const {
+  const HashKey key = compute_hash(pos);
   if (!file_) return {BookOutcome::NO_BOOK, NO_MOVE, key};
 
   long index;
@@ -159,7 +159,7 @@ BookProbe Book::probe(const Board& board, const PieceMap& map, int side, Move la
 
   sort_by_weight(list, count);
   if (list[0].weight == 0) return {BookOutcome::NO_MOVE, NO_MOVE, key};
-  const Move m = book_convert_move(map, list[0].move);
+  const Move m = book_convert_move(pos.map, list[0].move);
   if (m == NO_MOVE) return {BookOutcome::NO_MOVE, NO_MOVE, key};
   return {BookOutcome::MOVE, m, key};
 }

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "board/board.h"
+#include "board/position.h"
 
 constexpr int BOOK_MAX_ENTRIES = 100;
 
@@ -41,10 +41,9 @@ public:
   // the working directory); nullptr or "" opens none. A file that cannot be
   // opened leaves the book without one, which each lookup reports.
   void open(const char* path);
-  FILE* file() const { return file_; }
 
-  // The move of highest weight for the position with `side` to move.
-  BookProbe probe(const Board& board, const PieceMap& map, int side, Move lastMove) const;
+  // The move of highest weight for the position.
+  BookProbe probe(const Position& pos) const;
 
 private:
   FILE* file_ = nullptr;

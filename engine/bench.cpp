@@ -13,7 +13,7 @@ int read_bench_depth(const char* text, int& depth) {
 }
 
 BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* reporter,
-                      BenchListener* listener, NodeCount nodeLimit) {
+                      BenchListener* listener) {
   BenchTotals totals{0, 0, 0};
   SearchLimits limits;
   limits.maxDepth = depth;
@@ -21,7 +21,6 @@ BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* rep
   // decides.
   limits.budgetMs = 1000000;
   limits.hardMs = -1;
-  limits.nodeLimit = nodeLimit;
   const int64_t start = engine.clocks().wall_ms();
   for (int n = 0; n < BENCH_POSITION_COUNT; ++n) {
     engine.clear_hash();

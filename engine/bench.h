@@ -48,7 +48,6 @@ struct BenchTotals {
 
 // Searches each position in `game` (as the xboard front end sets a position)
 // to `depth`, from a fresh table, without a time limit; the reporter and the
-// listener (either may be nullptr) hear of each. A node limit other than 0
-// caps each search (SearchLimits.nodeLimit).
+// listener (either may be nullptr) hear of each.
 BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* reporter,
-                      BenchListener* listener, NodeCount nodeLimit = 0);
+                      BenchListener* listener);

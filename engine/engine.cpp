@@ -2,21 +2,60 @@
 // book first, then the search).
 #include "engine/engine.h"
 
-#include <cstring>
+#include <climits>
 
 #include "board/attacks.h"
-#include "board/movegen.h"
 
 namespace {
 
-int in_list(const Move* list, int n, Move m) {
-  for (int k = 0; k < n; ++k) {
-    if (move_id(list[k]) == move_id(m)) return 1;
+// The result a parallel search plays: the main worker's, unless a helper
+// completed a deeper iteration; then the deepest helper's (of equally deep
+// ones, the best score; of equal scores, the first helper's). A helper runs
+// ahead of the main worker and its deeper iteration saw more, but a helper
+// searches one line: when the main worker searches several (MultiPV), its
+// own result is played, whose lines the front end has heard.
+const SearchResult& result_to_play(const SearchResult& main, const HelperPool& helpers,
+                                   bool severalLines) {
+  const SearchResult* best = &main;
+  for (int i = 0; i < helpers.size() && !severalLines; ++i) {
+    const SearchResult& r = helpers.result(i);
+    if (r.best == NO_MOVE || r.depth <= main.depth) continue;
+    if (r.depth > best->depth || (r.depth == best->depth && r.score > best->score)) best = &r;
   }
-  return 0;
+  return *best;
+}
+
+// The front end's input without its power over the clock: a search bounded
+// to have no clock is not given one by a front end either (a "ponderhit").
+class ClockFreeInput : public SearchInput {
+public:
+  SearchInput* inner = nullptr;
+  bool look(SearchClock& clock) override {
+    SearchClock ignored = clock;
+    return inner != nullptr && inner->look(ignored);
+  }
+};
+
+// The limits as the bounds allow them; `clockFree` stands in for the front
+// end's input when the bounds allow no clock.
+SearchLimits bounded(const EngineBounds& bounds, const SearchLimits& limits,
+                     ClockFreeInput& clockFree) {
+  SearchLimits b = limits;
+  if (bounds.maxDepth > 0 && b.maxDepth > bounds.maxDepth) b.maxDepth = bounds.maxDepth;
+  if (bounds.maxNodes > 0 && (b.nodeLimit == 0 || b.nodeLimit > bounds.maxNodes))
+    b.nodeLimit = bounds.maxNodes;
+  if (bounds.noClock) {
+    b.budgetMs = INT_MAX;
+    b.hardMs = -1;
+    clockFree.inner = limits.input;
+    b.input = &clockFree;
+  }
+  return b;
 }
 
 } // namespace
+
+void bound_engine(Engine& engine, const EngineBounds& bounds) { engine.bounds_ = bounds; }
 
 Engine::Engine(const Clocks& clocks, const TableMemory& memory) : clocks_(clocks), table_(memory) {
   build_board_tables();
@@ -28,15 +67,16 @@ Engine::Engine(const Clocks& clocks, const TableMemory& memory) : clocks_(clocks
 Engine::~Engine() = default;
 
 void Engine::set_hash(int mb) {
-  hashMb_ = mb < 1 ? 1 : mb > 2047 ? 2047 : mb;
-  table_.allocate(hashMb_);
+  hashMb_ = clamp_table_mb(mb);
+  table_.allocate(fold_into(hashMb_, bounds_.maxHashMb));
 }
 
-void Engine::clear_hash() { table_.allocate(hashMb_); }
+void Engine::clear_hash() { table_.allocate(fold_into(hashMb_, bounds_.maxHashMb)); }
 
 void Engine::open_book(const char* path) { book_.open(path); }
 
 void Engine::set_threads(int threads) {
+  threads = fold_into(threads, bounds_.maxThreads);
   threads = threads < 1 ? 1 : threads > MAX_THREADS ? MAX_THREADS : threads;
   if (threads == this->threads()) return;
   helpers_.resize(threads - 1, table_, clocks_);
@@ -45,55 +85,54 @@ void Engine::set_threads(int threads) {
   for (int i = 0; i < helpers_.size(); ++i) workers_.push_back(&helpers_.worker(i));
 }
 
-SearchResult Engine::think(Game& game, const SearchLimits& limits, EngineReporter* reporter) {
-  // Step 1: the root's own key at its ply, as the search records it.
-  game.record(game.board.hash);
+SearchResult Engine::think(Game& game, const SearchLimits& asked, EngineReporter* reporter) {
+  ClockFreeInput clockFree;
+  const SearchLimits limits = bounded(bounds_, asked, clockFree);
 
-  // Step 2: no legal move, nothing to play or report. The moves are listed
-  // on a copy: on a board that does not agree with itself (made so by moves
-  // played as given) making and taking back a move need not restore every
-  // bit, and the search must start from the game's own position.
-  Board board = game.board;
-  PieceMap map;
-  memcpy(map, game.map, sizeof map);
-  Move list[MAX_MOVES];
-  const int generated = genmoves(board, map, list, game.side, game.lastMove);
-  if (generated == 0) return SearchResult{};
-  const int n = root_moves(board, map, game.side, list, generated, limits);
+  // Step 1: the root's own key at its ply, recorded in the game for the
+  // repetitions of the moves to come (the search keeps the keys of its own
+  // line from the root on).
+  game.record(game.pos.board.hash);
 
-  // Step 3: early in the game a book move among the legal moves (those the
-  // front end asks for) is played at once.
+  // Step 2: the root moves, listed once for the book and the search; no
+  // legal move, nothing to play or report.
+  const RootMoves root = make_root_moves(game.pos, limits);
+  if (root.generated == 0) return SearchResult{};
+
+  // Step 3: early in the game a book move among the root moves is played at
+  // once.
   if (game.ply <= BOOK_LAST_PLY) {
-    const BookProbe probe = book_.probe(game.board, game.map, game.side, game.lastMove);
+    const BookProbe probe = book_.probe(game.pos);
     if (reporter != nullptr) {
       if (probe.outcome == BookOutcome::NO_BOOK) reporter->book_not_found();
       if (probe.outcome == BookOutcome::KEY_MISSING) reporter->book_key_missing(probe.key);
       if (probe.outcome == BookOutcome::MOVE) reporter->book_move(probe.move);
     }
-    if (probe.outcome == BookOutcome::MOVE && in_list(list, n, probe.move)) {
+    if (probe.outcome == BookOutcome::MOVE && root.contains(probe.move)) {
       SearchResult result{};
       result.best = probe.move;
-      result.bookMove = 1;
+      result.bookMove = true;
       return result;
     }
   }
 
   // Step 4: the search, and its statistics for the front end.
-  const SearchResult result = search(game, limits, reporter);
+  const SearchResult result = search(game, root, limits, reporter);
   if (reporter != nullptr) reporter->search_finished(result.stats);
   return result;
 }
 
-SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReporter* reporter) {
+SearchResult Engine::search(const Game& game, const RootMoves& root, const SearchLimits& limits,
+                            EngineReporter* reporter) {
   if (helpers_.size() == 0) {
     main_->share = nullptr;
-    return rootsearch(*main_, game, limits, reporter);
+    return rootsearch(*main_, game, root, limits, reporter);
   }
 
   // Several threads: the helpers search beside the main worker, which alone
   // reports and watches the clock and the input; when it is done, it stops
   // them all.
-  share_.stop.store(0, std::memory_order_relaxed);
+  share_.stop.store(false, std::memory_order_relaxed);
   share_.helpersEnd = limits.multiPv <= 1;
   share_.workers = workers_.data();
   share_.count = int(workers_.size());
@@ -102,13 +141,13 @@ SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReport
     w->publishedNodes.store(0, std::memory_order_relaxed);
   }
   main_->share = &share_;
-  helpers_.start(game, limits, share_);
-  SearchResult result = rootsearch(*main_, game, limits, reporter);
-  share_.stop.store(1, std::memory_order_relaxed);
+  helpers_.start(game, root, limits.for_helper(), share_);
+  const SearchResult main = rootsearch(*main_, game, root, limits, reporter);
+  share_.stop.store(true, std::memory_order_relaxed);
   helpers_.wait();
 
   // The statistics are those of all workers together.
-  SearchStatistics total = result.stats;
+  SearchStatistics total = main.stats;
   for (int i = 0; i < helpers_.size(); ++i) {
     const SearchStatistics& h = helpers_.result(i).stats;
     total.nodes += h.nodes;
@@ -118,26 +157,14 @@ SearchResult Engine::search(Game& game, const SearchLimits& limits, EngineReport
     total.ttMove += h.ttMove;
   }
 
-  // The move: the main worker's, unless a helper completed a deeper
-  // iteration; then the deepest one's (the best score among equally deep).
-  // Of several lines, the main worker's alone.
-  SearchResult best = result;
-  for (int i = 0; i < helpers_.size() && limits.multiPv <= 1; ++i) {
-    const SearchResult& r = helpers_.result(i);
-    if (r.best == NO_MOVE || r.depth <= result.depth) continue;
-    if (r.depth > best.depth || (r.depth == best.depth && r.score > best.score)) best = r;
-  }
-  best.stats = total;
-  best.aborted = result.aborted;
-  if (best.depth > result.depth && reporter != nullptr) {
+  SearchResult played = result_to_play(main, helpers_, limits.multiPv > 1);
+  played.stats = total;
+  played.aborted = main.aborted;
+  if (played.depth > main.depth && reporter != nullptr) {
     // The front end has heard of the main worker's iterations only: it hears
     // of the deeper one whose move is played as of an iteration of its own.
-    const SearchProgress progress = {best.depth,   best.score, int(result.stats.seconds * 100),
-                                     total.nodes,  best.best,  &game.board,
-                                     &game.map,    game.side,  game.lastMove,
-                                     game.ply,     &table_,    1,
-                                     best.selDepth};
-    reporter->iteration_done(progress);
+    reporter->iteration_done(
+        finished_iteration(played, game.ply, int(main.stats.seconds * 100), total.nodes));
   }
-  return best;
+  return played;
 }

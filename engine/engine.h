@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "book/book.h"
+#include "engine/bounds.h"
 #include "engine/helpers.h"
 #include "engine/report.h"
 #include "game/game.h"
@@ -33,7 +34,8 @@ public:
   Engine& operator=(const Engine&) = delete;
   ~Engine();
 
-  // The table's size in megabytes (brought into 1..2047); the table is
+  // The table's size in megabytes (brought into range by clamp_table_mb);
+  // the table is
   // allocated anew, empty.
   void set_hash(int mb);
   int hash_mb() const { return hashMb_; }
@@ -51,8 +53,9 @@ public:
 
   // The engine's move in the game, which must be the game's position with
   // its side to move: the book's move up to BOOK_LAST_PLY when it is one of
-  // the legal moves, else the search's. The game's key at its ply is
-  // recorded as the search records it; the game is otherwise not changed.
+  // the root moves, else the search's. The game's key at its ply is recorded
+  // here, once (a front end does not record it); the game is otherwise not
+  // changed.
   SearchResult think(Game& game, const SearchLimits& limits, EngineReporter* reporter);
 
   TranspositionTable& table() { return table_; }
@@ -60,11 +63,16 @@ public:
   const Book& book() const { return book_; }
 
 private:
-  SearchResult search(Game& game, const SearchLimits& limits, EngineReporter* reporter);
+  // The tests' and fuzz targets' bounds are set through tests/core_hooks.h.
+  friend void bound_engine(Engine& engine, const EngineBounds& bounds);
+
+  SearchResult search(const Game& game, const RootMoves& root, const SearchLimits& limits,
+                      EngineReporter* reporter);
 
   const Clocks& clocks_;
   TranspositionTable table_;
   int hashMb_ = DEFAULT_HASH_MB;
+  EngineBounds bounds_;
   Book book_;
   std::unique_ptr<Worker> main_;
   HelperPool helpers_;

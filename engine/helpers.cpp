@@ -2,8 +2,6 @@
 // own worker and reports back that it is done.
 #include "engine/helpers.h"
 
-#include <climits>
-
 HelperPool::~HelperPool() { stop_threads(); }
 
 void HelperPool::stop_threads() {
@@ -28,20 +26,13 @@ void HelperPool::resize(int count, TranspositionTable& table, const Clocks& cloc
   for (int i = 0; i < count; ++i) threads_.emplace_back(&HelperPool::run, this, i, generation_);
 }
 
-void HelperPool::start(const Game& game, const SearchLimits& limits, SearchShare& share) {
+void HelperPool::start(const Game& game, const RootMoves& root, const SearchLimits& limits,
+                       SearchShare& share) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     game_ = &game;
-    // A helper has no clock and no input: it searches until the main worker
-    // stops it, to the depth limit, or until all workers together reach the
-    // node limit.
-    limits_ = SearchLimits{};
-    limits_.maxDepth = limits.maxDepth;
-    limits_.nodeLimit = limits.nodeLimit;
-    limits_.searchMoves = limits.searchMoves;
-    limits_.searchMoveCount = limits.searchMoveCount;
-    limits_.budgetMs = INT_MAX;
-    limits_.hardMs = -1;
+    root_ = &root;
+    limits_ = limits;
     for (auto& w : workers_) w->share = &share;
     running_ = size();
     ++generation_;
@@ -61,10 +52,11 @@ void HelperPool::run(int i, unsigned long seen) {
     if (quit_) return;
     seen = generation_;
     const Game& game = *game_;
+    const RootMoves& root = *root_;
     const SearchLimits limits = limits_;
     lock.unlock();
 
-    results_[size_t(i)] = rootsearch(*workers_[size_t(i)], game, limits, nullptr);
+    results_[size_t(i)] = rootsearch(*workers_[size_t(i)], game, root, limits, nullptr);
 
     lock.lock();
     if (--running_ == 0) done_.notify_all();

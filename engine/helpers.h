@@ -29,10 +29,11 @@ public:
   int size() const { return int(workers_.size()); }
   Worker& worker(int i) { return *workers_[size_t(i)]; }
 
-  // Every helper starts searching the game's position to the depth limit of
-  // `limits`, among its root moves, for one line; they stop when share.stop
-  // is set or at that depth.
-  void start(const Game& game, const SearchLimits& limits, SearchShare& share);
+  // Every helper starts searching the game's position among the root moves
+  // within `limits` (a helper's: SearchLimits::for_helper); they stop when
+  // share.stop is set or at the depth limit.
+  void start(const Game& game, const RootMoves& root, const SearchLimits& limits,
+             SearchShare& share);
   // Waits until every helper has ended its search.
   void wait();
   // Helper i's result of the search just ended.
@@ -52,5 +53,6 @@ private:
   int running_ = 0;
   bool quit_ = false;
   const Game* game_ = nullptr;
+  const RootMoves* root_ = nullptr;
   SearchLimits limits_;
 };

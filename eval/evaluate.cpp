@@ -57,8 +57,9 @@ int side_score(const Board& board, int side, Bitboard occupied, const PawnTerms&
 
 } // namespace
 
-int evaluate(Board& board, PieceMap& map, int side, int inCheck, int ply, PawnCache& pawns) {
-  if (inCheck && no_legal_move(board, map, side, NO_MOVE)) return mated_score(side, ply);
+int evaluate(Position& pos, bool inCheck, int ply, PawnCache& pawns) {
+  if (inCheck && no_legal_move(pos, false)) return mated_score(pos.side, ply);
+  const Board& board = pos.board;
   // Sliding and knight counts are bounded by geometry (knight 8, bishop 13,
   // rook 14), so only the pawn count needs a bound to stay inside the tables.
   const Bitboard occupied = board.bb[WHITE] | board.bb[BLACK];

@@ -3,10 +3,10 @@
 // 16-bit, from WHITE's point of view.
 #pragma once
 
-#include "board/board.h"
+#include "board/position.h"
 #include "eval/pawns.h"
 
-// Static score from WHITE's point of view; a side in check (inCheck set) with no
-// legal move scores as mated at absolute ply `ply`. The pawn terms come from
-// (and go to) `pawns`.
-int evaluate(Board& board, PieceMap& map, int side, int inCheck, int ply, PawnCache& pawns);
+// Static score from WHITE's point of view; a side to move in check (inCheck
+// set) with no legal move (en passant left out) scores as mated at absolute
+// ply `ply`. The pawn terms come from (and go to) `pawns`.
+int evaluate(Position& pos, bool inCheck, int ply, PawnCache& pawns);

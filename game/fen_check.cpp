@@ -8,7 +8,10 @@
 #include "board/primitives.h"
 #include "game/game.h"
 
-Move en_passant_step(const char* square, const Board& board, const PieceMap& map, int side) {
+Move en_passant_step(const char* square, const Position& pos) {
+  const Board& board = pos.board;
+  const PieceMap& map = pos.map;
+  const int side = pos.side;
   if (strlen(square) != 2 || square[0] < 'a' || square[0] > 'h') return NO_MOVE;
   const int file = square[0] - 'a';
   const int rank = square[1] - '1';
@@ -22,16 +25,16 @@ Move en_passant_step(const char* square, const Board& board, const PieceMap& map
   return make_move(from, to, to, PAWN, PAWN, EMPTY, board.castle & 15);
 }
 
-int check_fen(const char* fen, char* normal, size_t normalSize, const char** why) {
+bool check_fen(const char* fen, char* normal, size_t normalSize, const char** why) {
   char placement[128] = "", side[8] = "", castling[16] = "-", ep[8] = "-", clock[16] = "";
   const int fields = sscanf(fen, "%127s %7s %15s %7s %15s", placement, side, castling, ep, clock);
   if (fields < 2) {
     *why = "a FEN needs at least the placement and the side to move";
-    return 0;
+    return false;
   }
   if (strlen(placement) > 100 || strlen(side) != 1 || (side[0] != 'w' && side[0] != 'b')) {
     *why = "the side to move is not w or b";
-    return 0;
+    return false;
   }
   // Placement: eight ranks of eight files, a king for each side, no pawn on
   // the first or last rank, no more pieces than a game can have.
@@ -41,7 +44,7 @@ int check_fen(const char* fen, char* normal, size_t normalSize, const char** why
     if (*p == '/') {
       if (file != 8 || rank == 0) {
         *why = "a rank of the placement does not hold eight squares";
-        return 0;
+        return false;
       }
       --rank;
       file = 0;
@@ -54,56 +57,57 @@ int check_fen(const char* fen, char* normal, size_t normalSize, const char** why
       const char* k = strchr(Pieces, *p);
       if (k == nullptr) {
         *why = "the placement holds a character that is no piece";
-        return 0;
+        return false;
       }
       const int s = k - Pieces >= 6 ? BLACK : WHITE;
       const int kind = int(k - Pieces) % 6;
       if (kind == 0 && (rank == 0 || rank == 7)) {
         *why = "a pawn stands on the first or last rank";
-        return 0;
+        return false;
       }
       ++counts[s][kind];
       ++file;
     }
     if (file > 8) {
       *why = "a rank of the placement holds more than eight squares";
-      return 0;
+      return false;
     }
   }
   if (rank != 0 || file != 8) {
     *why = "the placement does not hold eight ranks";
-    return 0;
+    return false;
   }
   for (int s = 0; s < 2; ++s) {
     const int* c = counts[s];
     if (c[5] != 1) {
       *why = "each side needs exactly one king";
-      return 0;
+      return false;
     }
     auto over = [](int have, int start) { return have > start ? have - start : 0; };
     const int promoted = over(c[1], 2) + over(c[2], 2) + over(c[3], 2) + over(c[4], 1);
     if (c[0] > 8 || promoted > 8 - c[0]) {
       *why = "a side has more pieces than a game can give it";
-      return 0;
+      return false;
     }
   }
   for (const char* p = castling; *p; ++p) {
     if (!strchr("KQkq-", *p)) {
       *why = "the castling field holds a character other than K, Q, k, q or -";
-      return 0;
+      return false;
     }
   }
 
   // Read it and keep only what the position allows.
-  Board board;
-  PieceMap map;
-  int toMove = WHITE;
+  Position pos{};
+  pos.side = WHITE;
   char text[160];
   snprintf(text, sizeof text, "%s %s - -", placement, side);
-  read_fen(text, board, map, toMove);
-  if (in_check(board, toMove ^ 1)) {
+  read_fen(text, pos);
+  const Board& board = pos.board;
+  const PieceMap& map = pos.map;
+  if (in_check(board, pos.side ^ 1)) {
     *why = "the side that has just moved is in check";
-    return 0;
+    return false;
   }
   auto has = [&](int sq, int kind, int s) {
     return kind_on(map, sq) == kind && (board.bb[s] & square_bit(sq)) != 0;
@@ -125,7 +129,7 @@ int check_fen(const char* fen, char* normal, size_t normalSize, const char** why
   }
   if (n == 0) rights[n++] = '-';
   rights[n] = '\0';
-  const char* passed = en_passant_step(ep, board, map, toMove) != NO_MOVE ? ep : "-";
+  const char* passed = en_passant_step(ep, pos) != NO_MOVE ? ep : "-";
   // The half-move clock: plies, in decimal digits alone.
   int halfmoves = 0;
   const size_t digits = strspn(clock, "0123456789");
@@ -135,5 +139,5 @@ int check_fen(const char* fen, char* normal, size_t normalSize, const char** why
     if (halfmoves > MAX_HALFMOVE_CLOCK) halfmoves = MAX_HALFMOVE_CLOCK;
   }
   snprintf(normal, normalSize, "%s %s %s %s %d 1", placement, side, rights, passed, halfmoves);
-  return 1;
+  return true;
 }

@@ -9,48 +9,45 @@
 #include "board/makemove.h"
 
 void Game::reset() {
-  for (int sq = 0; sq < 64; ++sq) map[sq] = EMPTY;
-  memset(&board, 0, sizeof board);
+  for (int sq = 0; sq < 64; ++sq) pos.map[sq] = EMPTY;
+  memset(&pos.board, 0, sizeof pos.board);
   memset(history, 0, sizeof history);
-  side = WHITE;
+  pos.side = WHITE;
   ply = 0;
-  lastMove = NO_MOVE;
+  pos.lastMove = NO_MOVE;
   halfmoves = 0;
 }
 
 void Game::set_fen(const char* fen) {
-  read_fen(fen, board, map, side);
+  read_fen(fen, pos);
   memset(history, 0, sizeof history);
   ply = 0;
-  lastMove = NO_MOVE;
   halfmoves = 0;
-  record(board.hash);
+  record(pos.board.hash);
 }
 
-int Game::set_checked_fen(const char* fen, const char** why) {
+bool Game::set_checked_fen(const char* fen, const char** why) {
   char normal[256];
-  if (!check_fen(fen, normal, sizeof normal, why)) return 0;
+  if (!check_fen(fen, normal, sizeof normal, why)) return false;
   set_fen(normal);
   char fields[4][128] = {"", "", "", ""};
   int clock = 0;
   sscanf(normal, "%127s %127s %127s %127s %d", fields[0], fields[1], fields[2], fields[3], &clock);
-  lastMove = en_passant_step(fields[3], board, map, side);
+  pos.lastMove = en_passant_step(fields[3], pos);
   halfmoves = clock;
-  return 1;
+  return true;
 }
 
 void Game::record(HashKey key) {
   if (ply >= 0 && ply < GAME_HISTORY_SIZE) history[ply] = key;
 }
 
-void Game::record_key() { record(compute_hash(board, side, lastMove)); }
+void Game::record_key() { record(compute_hash(pos)); }
 
 void Game::make(Move m) {
   halfmoves = move_piece(m) == PAWN || move_captured(m) != EMPTY ? 0 : halfmoves + 1;
-  domove(board, map, m, side, KEEP_KEY, lastMove);
-  lastMove = m;
+  domove(pos, m);
   ++ply;
-  side ^= 1;
 }
 
 void Game::play(Move m) {

@@ -1,25 +1,22 @@
-// A game: the position (board, map, side to move), the game ply, the last
-// move and the keys of the positions played, with the operations every front
-// end plays a game through.
+// A game: the position, the game ply and the keys of the positions played,
+// with the operations every front end plays a game through.
 #pragma once
 
 #include <cstddef>
 
-#include "board/board.h"
+#include "board/position.h"
 
 constexpr int GAME_HISTORY_SIZE = 1024;
 // A FEN's half-move clock is read up to this (far past the fifty-move rule).
 constexpr int MAX_HALFMOVE_CLOCK = 9999;
 
 struct Game {
-  Board board;
-  PieceMap map;
-  int side;
+  Position pos;
   // Plies since the position was set (by a FEN or the start position).
   int ply;
-  Move lastMove;
   // Entry p: key of the position after p plies. Plies past the end are not
-  // recorded.
+  // recorded. The game is the one owner of these keys: a search reads those
+  // before its root and keeps the keys of its own line itself.
   HashKey history[GAME_HISTORY_SIZE];
   // Plies since the last capture or pawn move, as the checked FEN gave them
   // and the moves made since (the fifty-move rule draws at 100). The search
@@ -36,11 +33,11 @@ struct Game {
   void set_fen(const char* fen);
 
   // Sets the position from FEN text as the UCI front end reads it, checked
-  // and normalised (see check_fen): returns 0 and leaves the game as it was
+  // and normalised (see check_fen): returns false and leaves the game as it was
   // when the text is no playable position, with a short reason in `why`.
   // The en-passant square counts as the last move when a pawn has just
   // passed it; the half-move clock is the fifty-move count.
-  int set_checked_fen(const char* fen, const char** why);
+  bool set_checked_fen(const char* fen, const char** why);
 
   // Records `key` at the current ply (when it lies inside the history).
   void record(HashKey key);
@@ -55,16 +52,16 @@ struct Game {
   void play(Move m);
 };
 
-// 1 when the FEN describes a position the engine can play from (eight ranks
+// Whether the FEN describes a position the engine can play from (eight ranks
 // of eight files, one king a side, no pawn on the first or last rank, the
 // side not to move not in check, no more pieces than a game can give, known
-// letters), else 0 and a short reason in `why`. On success `normal` gets the
+// letters); if not, a short reason in `why`. On success `normal` gets the
 // FEN as the engine reads it: castling rights without their king and rook
 // dropped, an en-passant square that no pawn just passed dropped, the
 // half-move clock as given (0 when it is no number of plies; at most
 // MAX_HALFMOVE_CLOCK) and the move number 1.
-int check_fen(const char* fen, char* normal, size_t normalSize, const char** why);
+bool check_fen(const char* fen, char* normal, size_t normalSize, const char** why);
 
 // The two-square pawn step an en-passant square names (the pawn of the side
 // not to move that has just passed it), or NO_MOVE.
-Move en_passant_step(const char* square, const Board& board, const PieceMap& map, int side);
+Move en_passant_step(const char* square, const Position& pos);

@@ -18,63 +18,59 @@ int game_count(const Game& game, HashKey key) {
 
 } // namespace
 
-int tt_principal_variation(const TranspositionTable& table, Board& board, PieceMap& map, int side,
-                           Move lastMove, Move* out, int max, Move first, const Game* game) {
-  HashKey keys[MAX_PV_LENGTH + 1];
+int tt_principal_variation(const TranspositionTable& table, Position& pos, Move* out, int max,
+                           Move first, const Game* game) {
+  MoveUndo undos[MAX_PV_LENGTH + 1];
   if (max > MAX_PV_LENGTH) max = MAX_PV_LENGTH;
   // The start of the line is in the game's record unless the game has run
   // past it; then the line counts it itself.
-  const int startRecorded = game != nullptr && game->ply >= 0 && game->ply < GAME_HISTORY_SIZE;
+  const bool startRecorded = game != nullptr && game->ply >= 0 && game->ply < GAME_HISTORY_SIZE;
   int halfmoves = game != nullptr ? game->halfmoves : 0;
   int n = 0;
   while (n < max) {
-    keys[n] = board.hash;
+    const HashKey key = pos.board.hash;
+    undos[n] = undo_point(pos);
     // A line that comes back to a position of its own would never end.
-    int repeated = 0;
-    for (int k = 0; k < n; ++k) repeated |= keys[k] == board.hash;
+    bool repeated = false;
+    for (int k = 0; k < n; ++k) repeated |= undos[k].key == key;
     if (repeated) break;
     Move wanted = n == 0 ? first : NO_MOVE;
     if (wanted == NO_MOVE) {
       TTEntry entry;
-      if (!table.probe(board.hash, entry) || entry.flag > TT_LOWER) break;
+      if (!table.probe(key, entry) || entry.flag > TT_LOWER) break;
       wanted = entry.move;
     }
-    if (move_id(wanted) == 0) break;
+    if (wanted == NO_MOVE) break;
     // Only a move of the legal list is followed: a key collision must not put
     // an impossible move into the line.
     Move list[MAX_MOVES];
-    const int count = genmoves(board, map, list, side, lastMove);
+    const int count = genmoves(pos, list);
     Move found = NO_MOVE;
     for (int k = 0; k < count && found == NO_MOVE; ++k) {
-      if (move_id(list[k]) == move_id(wanted)) found = with_order(list[k], 0);
+      if (list[k] == wanted) found = with_order(list[k], 0);
     }
     if (found == NO_MOVE && n == 0) {
       // The first move may be a root move the generator leaves out (a
       // promotion to a knight, bishop or rook, castling with the rook's path
       // attacked), which a front end named or gave a line of its own.
       Move unlisted[MAX_MOVES];
-      const int extra = unlisted_legal_moves(board, map, side, list, count, unlisted, MAX_MOVES);
+      const int extra = unlisted_legal_moves(pos, list, count, unlisted, MAX_MOVES);
       for (int k = 0; k < extra && found == NO_MOVE; ++k) {
-        if (move_id(unlisted[k]) == move_id(wanted)) found = unlisted[k];
+        if (unlisted[k] == wanted) found = unlisted[k];
       }
     }
     if (found == NO_MOVE) break;
-    domove(board, map, found, side, KEEP_KEY, lastMove);
+    domove(pos, found);
     out[n++] = found;
-    lastMove = found;
-    side ^= 1;
     if (game != nullptr) {
       // A draw by the rules ends the line with the move that makes it.
       halfmoves = move_piece(found) == PAWN || move_captured(found) != EMPTY ? 0 : halfmoves + 1;
       if (halfmoves >= 100) break;
-      int count = game_count(*game, board.hash) + 1;
-      for (int k = startRecorded ? 1 : 0; k < n; ++k) count += keys[k] == board.hash;
+      int count = game_count(*game, pos.board.hash) + 1;
+      for (int k = startRecorded ? 1 : 0; k < n; ++k) count += undos[k].key == pos.board.hash;
       if (count >= 3) break;
     }
   }
-  for (int k = n - 1; k >= 0; --k) {
-    side ^= 1;
-    undomove(board, map, out[k], side, KEEP_KEY, keys[k]);
-  }
+  for (int k = n - 1; k >= 0; --k) undomove(pos, out[k], undos[k]);
   return n;
 }

@@ -7,45 +7,44 @@
 #include "eval/evaluate.h"
 #include "search/alphabeta.h"
 
-int16_t qsearch(Worker& w, int side, int depth, int ply, Move lastMove, int16_t alpha, int16_t beta,
-                int countStats) {
+int16_t qsearch(Worker& w, int depth, int ply, int16_t alpha, int16_t beta, bool counted) {
   // The hard stop: a stopped search unwinds at once.
   if (w.stopped()) return 0;
   w.reached(ply);
-  Board& board = w.board;
-  PieceMap& map = w.map;
+  Position& pos = w.pos;
 
   // Step 1: count the node (internal iterative deepening searches uncounted).
-  if (countStats) w.stats.nodes += 1;
-  const HashKey savedKey = board.hash;
+  if (counted) w.stats.nodes += 1;
+  const MoveUndo undo = undo_point(pos);
 
-  // Steps 2-3: the stand-pat score, turned to the side to move. It is computed
+  // Step 2: the stand-pat score, turned to the side to move. It is computed
   // in check as well, where a position without legal moves scores as mate.
-  const int inCheck = in_check(board, side);
-  int16_t e = int16_t(evaluate(board, map, side, inCheck, ply, w.pawns));
-  if (side == BLACK) e = int16_t(-e);
+  const bool inCheck = in_check(pos.board, pos.side);
+  int16_t e = int16_t(evaluate(pos, inCheck, ply, w.pawns));
+  if (pos.side == BLACK) e = int16_t(-e);
 
-  // Step 4: stand pat. A side in check may not decline to answer the check, so
+  // Step 3: stand pat. A side in check may not decline to answer the check, so
   // there the evaluation neither cuts nor raises alpha.
   if (!inCheck) {
     if (e >= beta) return beta;
     if (e > alpha) alpha = e;
   }
 
-  // Step 5: without captures the position is quiet and scores as evaluated.
+  // Step 4: without captures the position is quiet and scores as evaluated.
   Move list[MAX_MOVES];
-  const int n = gencaptures(board, map, list, side, lastMove);
+  const int n = gencaptures(pos, list);
   if (n == 0) return e;
-  // Step 6: capture lists are counted whether or not nodes are.
+  // Capture lists are counted whether or not nodes are.
   w.stats.moves += n;
 
-  // Step 7: the captures in generation order (best first).
+  // Step 5: the captures in generation order (best first); a cut-off ends
+  // the node, a better score raises alpha.
   for (int k = 0; k < n; ++k) {
     const Move c = list[k];
-    domove(board, map, c, side, KEEP_KEY, lastMove);
-    const int16_t s = int16_t(
-        -qsearch(w, side ^ 1, depth - 1, ply + 1, c, int16_t(-beta), int16_t(-alpha), countStats));
-    undomove(board, map, c, side, KEEP_KEY, savedKey);
+    domove(pos, c);
+    const int16_t s =
+        int16_t(-qsearch(w, depth - 1, ply + 1, int16_t(-beta), int16_t(-alpha), counted));
+    undomove(pos, c, undo);
     if (w.aborted) return 0;
     if (s >= beta) {
       w.stats.betaCuts += 1;
@@ -56,6 +55,6 @@ int16_t qsearch(Worker& w, int side, int depth, int ply, Move lastMove, int16_t 
       alpha = s;
     }
   }
-  // Step 8.
+  // Step 6: no capture reached beta: the best score found, or the stand pat.
   return alpha;
 }

@@ -5,26 +5,22 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "search/pv.h"
 #include "search/statistics.h"
-#include "search/table.h"
 
-// One report of the root search. board, map, side and lastMove give the
-// position as it stands at the call: the root after a finished iteration,
-// the position after `move` when a root move beats the best. A reporter may
-// walk the principal variation from them in `table`
-// (tt_principal_variation) but must leave them as it found them.
+// One report of the root search: a finished iteration (one report for each
+// of its lines), or a root move that beats the best and is searched again.
 struct SearchProgress {
   int depth;
   int score;        // the iteration's score; for a new best, the score it beat
   int centiseconds; // CPU time since the search began
   NodeCount nodes;
   Move move;
-  Board* board;
-  PieceMap* map;
-  int side;
-  Move lastMove;
-  int rootPly; // absolute game ply of the searched position
-  const TranspositionTable* table;
+  // For a finished iteration the principal variation, which starts with
+  // `move` (at most `depth` moves, as far as the table holds it); for a new
+  // best `move` alone.
+  MoveLine pv;
+  int rootPly;  // absolute game ply of the searched position
   int line;     // of several best lines (SearchLimits.multiPv), which one: 1 is the best
   int selDepth; // the deepest ply from the root the search has reached so far
 };

@@ -4,35 +4,39 @@
 #include "board/board.h"
 #include "game/game.h"
 #include "search/limits.h"
+#include "search/pv.h"
 #include "search/report.h"
+#include "search/rootmoves.h"
 #include "search/statistics.h"
 #include "search/worker.h"
 
 struct SearchResult {
-  Move best;    // NO_MOVE when the side to move has no move
-  int score;    // of the last completed iteration; -32000 when none completed
-  int depth;    // the last completed iteration, 0 for none
-  int aborted;  // a hard limit ended the search inside an iteration
-  int searched; // 0: no search ran (no legal move, or a book move): no score
-  int bookMove; // the move came from the opening book
-  int selDepth; // the deepest ply from the root the search reached
+  Move best;     // NO_MOVE when the side to move has no move
+  int score;     // of the last completed iteration; -32000 when none completed
+  int depth;     // the last completed iteration, 0 for none
+  bool aborted;  // a hard limit ended the search inside an iteration
+  bool searched; // false: no search ran (no legal move, or a book move): no score
+  bool bookMove; // the move came from the opening book
+  int selDepth;  // the deepest ply from the root the search reached
+  // The principal variation of the last completed iteration, starting with
+  // `best` (empty when no iteration completed).
+  MoveLine pv;
   SearchStatistics stats;
+
+  // The reply the variation expects to `best`, or NO_MOVE.
+  Move ponder() const { return pv.length >= 2 && pv.moves[0] == best ? pv.moves[1] : NO_MOVE; }
 };
 
-// The root moves of a search, from the n moves genmoves listed in `list`
-// (which holds MAX_MOVES): those the limits name (searchMoves, when it names
-// any of them), where a named legal move that the generator leaves out (a
-// promotion to a knight, bishop or rook; castling with the rook's path
-// attacked) takes its place after the generator's; else all of them, and
-// when more lines are asked for (multiPv above 1) than there are, the moves
-// the generator leaves out after them, so that every legal move can have its
-// line. Returns how many.
-int root_moves(const Board& board, const PieceMap& map, int side, Move* list, int n,
-               const SearchLimits& limits);
+// Searches the game's position with the worker among the root moves `root`
+// (made for this position and these limits by make_root_moves), within the
+// limits, telling the reporter (nullptr: nobody) of its iterations. The game
+// is not changed. A worker beside others (Worker::share) searches until the
+// main worker stops it or it reaches the depth limit.
+SearchResult rootsearch(Worker& w, const Game& game, const RootMoves& root,
+                        const SearchLimits& limits, SearchReporter* reporter);
 
-// Searches the game's position with the worker, within the limits, telling
-// the reporter (nullptr: nobody) of its iterations. The game is not changed.
-// A worker beside others (Worker::share) searches until the main worker
-// stops it or it reaches the depth limit.
-SearchResult rootsearch(Worker& w, const Game& game, const SearchLimits& limits,
-                        SearchReporter* reporter);
+// The report of a finished iteration of a search that ended, as the front end
+// hears of one: the result's depth, score, move, line and deepest ply, at
+// `centiseconds` and `nodes`.
+SearchProgress finished_iteration(const SearchResult& result, int rootPly, int centiseconds,
+                                  NodeCount nodes);

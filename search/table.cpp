@@ -26,10 +26,7 @@ void TranspositionTable::release() {
 void TranspositionTable::allocate(int memoryMb) {
   release();
 
-  // Sizes from 1 to 2047 megabytes keep memoryMb * 2^20 inside 32 bits;
-  // anything else is brought into that range.
-  if (memoryMb < 1) memoryMb = 1;
-  if (memoryMb > 2047) memoryMb = 2047;
+  memoryMb = clamp_table_mb(memoryMb);
   const uint32_t wanted = uint32_t(memoryMb) * (uint32_t(1) << 20) / uint32_t(sizeof(TTSlot));
 
   // Largest power of two not above the wanted number of slots.
@@ -59,9 +56,11 @@ void TranspositionTable::allocate(int memoryMb) {
   shift_ = 64 - e;
 }
 
-TTEntry TranspositionTable::entry_at(uint32_t i) const {
-  const uint64_t data = slots_[i].data.load();
-  return unpack(slots_[i].check.load() ^ data, data);
+// Slot i read out as it stands: the tests' look at the replacement rule
+// (tests/core_hooks.h).
+TTEntry tt_slot_entry(const TranspositionTable& table, uint32_t i) {
+  const uint64_t data = table.slots_[i].data.load();
+  return TranspositionTable::unpack(table.slots_[i].check.load() ^ data, data);
 }
 
 int TranspositionTable::hashfull() const {

@@ -16,6 +16,15 @@
 #include "board/board.h"
 #include "search/tablememory.h"
 
+// The table's size in megabytes: sizes from TABLE_MIN_MB to TABLE_MAX_MB keep
+// the size in bytes inside 32 bits; any other asked for is brought into the
+// range.
+constexpr int TABLE_MIN_MB = 1;
+constexpr int TABLE_MAX_MB = 2047;
+constexpr int clamp_table_mb(int mb) {
+  return mb < TABLE_MIN_MB ? TABLE_MIN_MB : mb > TABLE_MAX_MB ? TABLE_MAX_MB : mb;
+}
+
 constexpr uint8_t TT_EXACT = 0;
 constexpr uint8_t TT_LOWER = 1;
 constexpr uint8_t TT_EMPTY = 255;
@@ -79,7 +88,7 @@ public:
   ~TranspositionTable();
 
   // Frees the table and allocates an empty one for `memoryMb` megabytes
-  // (brought into 1..2047): memoryMb * 2^20 / sizeof(TTSlot) slots, rounded
+  // (brought into range by clamp_table_mb): memoryMb * 2^20 / sizeof(TTSlot) slots, rounded
   // down to a power of two. A failed allocation is retried with half as
   // many, down to a minimal table that always exists.
   void allocate(int memoryMb);
@@ -93,8 +102,7 @@ public:
   // and leave the main thread's own newest entries to the third, where they
   // are soon overwritten, so that it searches more nodes with helpers than
   // alone. With one thread the table keeps the original rule.
-  void set_shared(int shared) { shared_ = shared; }
-  int shift() const { return shift_; }
+  void set_shared(bool shared) { shared_ = shared; }
 
   // Index of the first slot of key's bucket.
   uint32_t index(HashKey key) const { return uint32_t(key >> shift_) & (count_ - 1); }
@@ -109,9 +117,9 @@ public:
     __builtin_prefetch(&slots_[i ^ 2]);
   }
 
-  // The entry holding `key` into `out`; 0 when the bucket has none. An
+  // The entry holding `key` into `out`; false when the bucket has none. An
   // empty slot holds key 0 with the flag TT_EMPTY.
-  int probe(HashKey key, TTEntry& out) const {
+  bool probe(HashKey key, TTEntry& out) const {
     const uint32_t i = index(key);
     // Bucket order: i, i ^ 1, i ^ 2 (three of the aligned group of four).
     return read_if(slots_[i], key, out) || read_if(slots_[i ^ 1], key, out) ||
@@ -143,33 +151,33 @@ public:
     target->check.store(key ^ data);
   }
 
-  // Slot i read out as it stands (for the tests).
-  TTEntry entry_at(uint32_t i) const;
-
   // Per mille of the first thousand slots that hold an entry: how full the
   // table is, sampled.
   int hashfull() const;
 
 private:
+  // The tests of the replacement rule read single slots (tests/core_hooks.h).
+  friend TTEntry tt_slot_entry(const TranspositionTable& table, uint32_t i);
+
   // Data word: move identity in bits 0-29, score 30-45, flag 46-53, horizon
   // 54-61 (TTSlot::EMPTY_DATA is the data of an empty slot).
   static uint64_t pack(Move move, int16_t score, uint8_t flag, int8_t horizon) {
-    return (move & MOVE_ID_MASK) | uint64_t(uint16_t(score)) << 30 | uint64_t(flag) << 46 |
+    return (move.bits & MOVE_ID_MASK) | uint64_t(uint16_t(score)) << 30 | uint64_t(flag) << 46 |
            uint64_t(uint8_t(horizon)) << 54;
   }
   static int8_t horizon_of(uint64_t data) { return int8_t(uint8_t(data >> 54)); }
   static TTEntry unpack(HashKey key, uint64_t data) {
-    return {key, data & MOVE_ID_MASK, int16_t(uint16_t(data >> 30)), uint8_t(data >> 46),
+    return {key, Move{data & MOVE_ID_MASK}, int16_t(uint16_t(data >> 30)), uint8_t(data >> 46),
             horizon_of(data)};
   }
-  static int holds(const TTSlot& slot, HashKey key) {
+  static bool holds(const TTSlot& slot, HashKey key) {
     return (slot.check.load() ^ slot.data.load()) == key;
   }
-  static int read_if(const TTSlot& slot, HashKey key, TTEntry& out) {
+  static bool read_if(const TTSlot& slot, HashKey key, TTEntry& out) {
     const uint64_t data = slot.data.load();
-    if ((slot.check.load() ^ data) != key) return 0;
+    if ((slot.check.load() ^ data) != key) return false;
     out = unpack(key, data);
-    return 1;
+    return true;
   }
   void release();
 
@@ -181,7 +189,7 @@ private:
   TTSlot* slots_ = fallback_;
   uint32_t count_ = MIN_COUNT;
   int shift_ = 62;
-  int shared_ = 0;
+  bool shared_ = false;
   // Last resort when even the smallest heap block cannot be had: the table
   // always works.
   TTSlot fallback_[MIN_COUNT];

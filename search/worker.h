@@ -1,6 +1,7 @@
-// A worker: everything one search writes. Its own copy of the root position
-// and of the game's key history, its statistics, its stop state and its pawn
-// cache; the transposition table it reads and writes is shared and passed in.
+// A worker: everything one search writes. Its own copy of the root position,
+// the keys of the line it searches, its statistics, its stop state and its
+// pawn cache; the transposition table it reads and writes is shared and
+// passed in.
 // A worker is large (the pawn cache): it lives on the heap, made once and
 // used for search after search.
 #pragma once
@@ -13,6 +14,7 @@
 #include "search/clock.h"
 #include "search/limits.h"
 #include "search/report.h"
+#include "search/rootmoves.h"
 #include "search/statistics.h"
 #include "search/table.h"
 
@@ -22,10 +24,10 @@ struct Worker;
 // the same position at once: the word that stops them all, and the workers
 // themselves, whose counts the main worker adds up.
 struct SearchShare {
-  std::atomic<int> stop{0};
+  std::atomic<bool> stop{false};
   // A helper that completes the last iteration ends the search (not when
   // the main worker searches several best lines, which the helpers do not).
-  int helpersEnd = 1;
+  bool helpersEnd = true;
   Worker* const* workers = nullptr;
   int count = 0;
 
@@ -42,22 +44,25 @@ struct Worker {
   Worker& operator=(const Worker&) = delete;
 
   // The position searched, changed only by strictly nested domove/undomove
-  // pairs, and the keys of the game that led to it (entry p: the position
-  // at absolute ply p; the search records the positions of its own line).
-  Board board;
-  PieceMap map;
-  HashKey history[GAME_HISTORY_SIZE];
+  // pairs.
+  Position pos;
+  // The keys of the positions before it: the game's own (entry p: the
+  // position at absolute ply p, read for p below rootPly), and those of the
+  // line searched (entry p - rootPly: the node at absolute ply p).
+  const HashKey* gameKeys = nullptr;
+  HashKey lineKeys[GAME_HISTORY_SIZE];
 
   SearchStatistics stats;
 
+  // The limits of the running search, copied when it starts, and its time
+  // limits on the wall clock.
+  SearchLimits limits;
+  SearchClock clock{};
   // The hard stop. Once a limit is hit, `aborted` is set and every node
   // unwinds at once: the board is restored, nothing of the unfinished
   // iteration is stored.
   NodeCount visited = 0; // nodes visited by the running search, counted or not
-  NodeCount nodeLimit = 0;
-  int aborted = 0;
-  SearchClock clock{};
-  SearchInput* input = nullptr;
+  bool aborted = false;
 
   TranspositionTable* table;
   const Clocks& clocks; // the system's wall and CPU clocks
@@ -79,19 +84,37 @@ struct Worker {
     return share == nullptr ? stats.nodes : share->nodes_by_all(*this);
   }
 
-  // Progress reports of a long search (the main worker, when asked for):
-  // where to, how often, and what to tell: the iteration under way and the
-  // deepest absolute ply reached.
+  // Progress reports of a long search (the main worker, when its limits ask
+  // for them): where to, when next, and what to tell: the iteration under
+  // way and the deepest absolute ply reached.
   SearchReporter* reporter = nullptr;
-  int progressMs = 0;
   int64_t nextProgressMs = 0;
   int depth = 0;
   int rootPly = 0;
   int maxPly = 0;
 
-  // Records `key` at absolute ply `ply` when the ply lies inside the history.
-  void record(int ply, HashKey key) {
-    if (ply >= 0 && ply < GAME_HISTORY_SIZE) history[ply] = key;
+  // Starts a search of the game's position among the root moves `root`: the
+  // position as the root moves were listed on it, the game's keys, the
+  // limits (copied), fresh counters and clocks, nothing reported yet.
+  void start(const Game& game, const RootMoves& root, const SearchLimits& searchLimits,
+             SearchReporter* searchReporter);
+
+  // Records the key of the node at absolute ply `ply` (rootPly or deeper,
+  // below GAME_HISTORY_SIZE) and tells whether it is the third occurrence of
+  // its position: only entries at an even distance (same side to move) are
+  // compared, back to the start of the game, the line's own first, then the
+  // game's.
+  bool record_and_repeats(int ply, HashKey key) {
+    lineKeys[ply - rootPly] = key;
+    int count = 1;
+    int i = ply - 2;
+    for (; i >= rootPly; i -= 2) {
+      if (lineKeys[i - rootPly] == key && ++count > 2) return true;
+    }
+    for (; i >= 0; i -= 2) {
+      if (gameKeys[i] == key && ++count > 2) return true;
+    }
+    return false;
   }
 
   // Notes a node at absolute ply `ply` (for the deepest ply reached).
@@ -99,15 +122,16 @@ struct Worker {
     if (ply > maxPly) maxPly = ply;
   }
 
-  // 1 when the running search must unwind. Costs one increment and one test
-  // per node; the limits are looked at only every STOP_POLL_INTERVAL nodes.
-  int stopped() {
-    if (aborted) return 1;
-    if ((++visited & (STOP_POLL_INTERVAL - 1)) != 0) return 0;
+  // Whether the running search must unwind. Costs one increment and one
+  // test per node; the limits are looked at only every STOP_POLL_INTERVAL
+  // nodes.
+  bool stopped() {
+    if (aborted) return true;
+    if ((++visited & (STOP_POLL_INTERVAL - 1)) != 0) return false;
     return poll_limits();
   }
 
   // Reads the clock, the node cap and the front end's input hook (the main
   // worker), or the word of the main worker (the others).
-  int poll_limits();
+  bool poll_limits();
 };

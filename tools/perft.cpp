@@ -23,10 +23,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   build_board_tables();
-  Board board;
-  PieceMap map;
-  int side = WHITE;
-  read_fen(argv[1], board, map, side);
+  Position pos{};
+  pos.side = WHITE;
+  read_fen(argv[1], pos);
   int depth = std::atoi(argv[2]);
   int divide = argc > 3 && std::string(argv[3]) == "divide";
 
@@ -35,16 +34,17 @@ int main(int argc, char** argv) {
   if (depth <= 0) {
     total = 1;
   } else if (!divide) {
-    total = perft(board, map, side, NO_MOVE, depth);
+    total = perft(pos, depth);
   } else {
     Move list[MAX_MOVES];
-    int n = genmoves(board, map, list, side, NO_MOVE);
+    int n = genmoves(pos, list);
     for (int i = 0; i < n; i++) {
       uint64_t count = 1;
       if (depth > 1) {
-        domove(board, map, list[i], side, SKIP_KEY, NO_MOVE);
-        count = perft(board, map, side ^ 1, list[i], depth - 1);
-        undomove(board, map, list[i], side, SKIP_KEY, 0);
+        const MoveUndo undo = undo_point(pos);
+        domove(pos, list[i]);
+        count = perft(pos, depth - 1);
+        undomove(pos, list[i], undo);
       }
       char text[8];
       std::printf("%s %llu\n", move_text(list[i], text), (unsigned long long)count);

@@ -64,8 +64,6 @@ int uci_bench_command(UciSession& s, const char* line) {
     uci_info_string(notice);
     return 0;
   }
-  const int most = s.testBounds.maxBenchDepth;
-  if (most > 0 && depth > most) depth = most;
   uci_bench(s, depth);
   return 1;
 }

@@ -9,14 +9,14 @@
 #include "board/primitives.h"
 #include "board/unlisted.h"
 
-Move uci_castling_by_the_rules(const Board& board, const PieceMap& map, int side,
-                               const char* text) {
-  const Move m = parse_move(text, board, map, side);
+Move uci_castling_by_the_rules(const Position& pos, const char* text) {
+  const int side = pos.side;
+  const Move m = parse_move(text, pos);
   const int home = king_home(side);
   if (m == NO_MOVE || move_piece(m) != KING || move_from(m) != home) return NO_MOVE;
   if (text[4] != '\0') return NO_MOVE;
   const int to = move_to(m);
   if (to != home + 2 && to != home - 2) return NO_MOVE;
-  const Move c = castling_by_the_rules(board, map, side, to == home + 2);
+  const Move c = castling_by_the_rules(pos, to == home + 2);
   return c == NO_MOVE ? NO_MOVE : with_order(c, 0);
 }

@@ -19,8 +19,6 @@
 
 namespace {
 
-// The deepest iteration a search is given.
-constexpr int UCI_MAX_DEPTH = 96;
 // Times and counts beyond this are taken as this (about 31 years in ms).
 constexpr int64_t UCI_BIG = int64_t(1) << 40;
 // A go line that names no limit at all ("go", or one whose numbers could not
@@ -38,25 +36,22 @@ class GoRun : public SearchInput {
   const UciGoLimits go_;
   const int hasShare_;
   const UciTimeShare share_;
-  const int noClock_;
   UciClockMemory& memory_;
 
 public:
   // `share`: the time limits of the go line for the side to move (when
   // `hasShare`), counted from when the search runs on the engine's time.
-  GoRun(const UciGoLimits& go, int hasShare, UciTimeShare share, int noClock,
-        UciClockMemory& memory)
-      : go_(go), hasShare_(hasShare), share_(share), noClock_(noClock), memory_(memory),
-        pondering(go.ponder) {}
+  GoRun(const UciGoLimits& go, int hasShare, UciTimeShare share, UciClockMemory& memory)
+      : go_(go), hasShare_(hasShare), share_(share), memory_(memory), pondering(go.ponder) {}
 
-  int pondering;         // a "go ponder" search that has not had its ponderhit
-  int stopRequested = 0; // "stop", or the input ended under an endless search
-  int quitRequested = 0;
+  bool pondering;             // a "go ponder" search that has not had its ponderhit
+  bool stopRequested = false; // "stop", or the input ended under an endless search
+  bool quitRequested = false;
 
-  // 1 while the search may not end on its own: "go infinite", or pondering.
-  int endless() const { return go_.infinite || pondering; }
+  // True while the search may not end on its own: "go infinite", or pondering.
+  bool endless() const { return go_.infinite || pondering; }
 
-  int look(SearchClock& clock) override {
+  bool look(SearchClock& clock) override {
     for (;;) {
       switch (uci_poll_search_command(0)) {
       case UciSearchCommand::NONE:
@@ -65,17 +60,17 @@ public:
         uci_send("readyok");
         break;
       case UciSearchCommand::STOP:
-        stopRequested = 1;
-        return 1;
+        stopRequested = true;
+        return true;
       case UciSearchCommand::PONDER_HIT:
         ponder_hit(clock);
         break;
       case UciSearchCommand::QUIT:
-        quitRequested = 1;
-        return 1;
+        quitRequested = true;
+        return true;
       case UciSearchCommand::END_OF_INPUT:
         // Nobody can send "stop" any more.
-        if (endless()) stopRequested = 1;
+        if (endless()) stopRequested = true;
         return stopRequested;
       }
     }
@@ -92,15 +87,15 @@ public:
         uci_send("readyok");
         break;
       case UciSearchCommand::PONDER_HIT:
-        pondering = 0;
+        pondering = false;
         memory_.ponder_hit(system_clocks().wall_ms());
         return;
       case UciSearchCommand::QUIT:
-        quitRequested = 1;
+        quitRequested = true;
         return;
       case UciSearchCommand::STOP:
       case UciSearchCommand::END_OF_INPUT:
-        stopRequested = 1;
+        stopRequested = true;
         return;
       }
     }
@@ -113,9 +108,9 @@ private:
   // limit at all it thinks UCI_NO_LIMIT_MS.
   void ponder_hit(SearchClock& clock) {
     if (!pondering) return;
-    pondering = 0;
+    pondering = false;
     memory_.ponder_hit(system_clocks().wall_ms());
-    if (go_.infinite || noClock_) return;
+    if (go_.infinite) return;
     if (hasShare_) {
       clock.retime(system_clocks().wall_ms(), share_.budgetMs, share_.hardMs);
     } else if (go_.depth < 0 && go_.nodes < 0) {
@@ -136,7 +131,7 @@ int time_share_of(const UciGoLimits& go, UciSession& s, UciTimeShare& share) {
     share = {int(t), int(t)};
     return 1;
   }
-  const int side = s.game.side;
+  const int side = s.game.pos.side;
   const int64_t clock = side == WHITE ? go.wtime : go.btime;
   const int64_t inc = side == WHITE ? go.winc : go.binc;
   if (clock < 0) return 0;
@@ -238,7 +233,7 @@ UciGoLimits uci_parse_go(const char* line) {
     *f->value = v < f->lowest ? f->lowest : v;
   }
   // "mate N" searches deep enough to see a mate in N moves.
-  if (mate > 0 && g.depth < 0) g.depth = clamp64(2 * mate, 1, UCI_MAX_DEPTH);
+  if (mate > 0 && g.depth < 0) g.depth = clamp64(2 * mate, 1, DEFAULT_MAX_DEPTH);
   if (ignored[0] != '\0') {
     char notice[128];
     snprintf(notice, sizeof notice, "go: \"%.40s\" ignored", ignored);
@@ -260,8 +255,8 @@ int search_moves_of(const UciGoLimits& go, Game& game, Move* moves) {
     const char* text = go.searchMoves[k];
     Move m = NO_MOVE;
     if (uci_move_word(text, strlen(text))) {
-      m = legal_move_from_text(game.board, game.map, game.side, game.lastMove, text);
-      if (m == NO_MOVE) m = uci_castling_by_the_rules(game.board, game.map, game.side, text);
+      m = legal_move_from_text(game.pos, text);
+      if (m == NO_MOVE) m = uci_castling_by_the_rules(game.pos, text);
     }
     if (m != NO_MOVE) {
       moves[n++] = m;
@@ -287,13 +282,12 @@ int uci_go(UciSession& s, const char* line) {
   s.reporter.searchStartMs = system_clocks().wall_ms();
   const UciGoLimits go = uci_parse_go(line);
   Game& game = s.game;
-  const UciTestBounds& bounds = s.testBounds;
   UciTimeShare share{};
   const int hasShare = time_share_of(go, s, share);
-  GoRun run(go, hasShare, share, bounds.noClock, s.clock);
+  GoRun run(go, hasShare, share, s.clock);
 
   SearchLimits limits;
-  limits.maxDepth = go.depth > 0 ? int(clamp64(go.depth, 1, UCI_MAX_DEPTH)) : UCI_MAX_DEPTH;
+  limits.maxDepth = go.depth > 0 ? int(clamp64(go.depth, 1, DEFAULT_MAX_DEPTH)) : DEFAULT_MAX_DEPTH;
   limits.budgetMs = INT_MAX;
   limits.hardMs = -1;
   if (!run.pondering && !go.infinite && hasShare) {
@@ -309,14 +303,6 @@ int uci_go(UciSession& s, const char* line) {
     const int64_t most = sizeof(NodeCount) < 8 ? int64_t(NodeCount(-1)) : INT64_MAX;
     limits.nodeLimit = NodeCount(clamp64(go.nodes, 1, most));
   }
-  // The bounds of a test or a fuzz run.
-  if (bounds.maxDepth > 0 && limits.maxDepth > bounds.maxDepth) limits.maxDepth = bounds.maxDepth;
-  if (bounds.maxNodes > 0 && (limits.nodeLimit == 0 || limits.nodeLimit > bounds.maxNodes))
-    limits.nodeLimit = bounds.maxNodes;
-  if (bounds.noClock) {
-    limits.budgetMs = INT_MAX;
-    limits.hardMs = -1;
-  }
   limits.input = &run;
   limits.multiPv = s.options.multiPv;
   Move searchMoves[MAX_MOVES];
@@ -325,35 +311,26 @@ int uci_go(UciSession& s, const char* line) {
   limits.progressMs = UCI_PROGRESS_MS;
   // A search in which every root move repeats the game's position a third
   // time ends after one iteration, not after 96 that say the same.
-  limits.endOnEmptyIteration = 1;
+  limits.endOnEmptyIteration = true;
 
-  s.reporter.lastPvLength = 0;
-  s.reporter.game = &game;
-  // The key of the game position at its ply, as the xboard front end records
-  // it before each search.
-  game.record_key();
-  const Move best = s.engine.think(game, limits, &s.reporter).best;
+  const SearchResult result = s.engine.think(game, limits, &s.reporter);
+  const Move best = result.best;
 
   if (best == NO_MOVE) {
-    uci_send(in_check(game.board, game.side) ? "info depth 0 score mate 0"
-                                             : "info depth 0 score cp 0");
+    uci_send(in_check(game.pos.board, game.pos.side) ? "info depth 0 score mate 0"
+                                                     : "info depth 0 score cp 0");
   }
   run.wait_for_release();
 
+  // The reply to ponder on is the second move of the variation the search
+  // played its move from (none after a book move or when no iteration
+  // completed).
   char text[8], ponder[8], out[64];
-  UciReporter& r = s.reporter;
-  if (best != NO_MOVE && r.lastPvLength >= 1 && move_id(r.lastPv[0]) != move_id(best)) {
-    // The move played is not the start of the line last reported (a helper
-    // found it in a deeper iteration): the table may hold the reply to
-    // ponder on.
-    r.lastPvLength = tt_principal_variation(s.engine.table(), game.board, game.map, game.side,
-                                            game.lastMove, r.lastPv, 2, best, &game);
-  }
   if (best == NO_MOVE) {
     snprintf(out, sizeof out, "bestmove 0000");
-  } else if (r.lastPvLength >= 2 && move_id(r.lastPv[0]) == move_id(best)) {
+  } else if (result.ponder() != NO_MOVE) {
     snprintf(out, sizeof out, "bestmove %s ponder %s", move_text(best, text),
-             move_text(r.lastPv[1], ponder));
+             move_text(result.ponder(), ponder));
   } else {
     snprintf(out, sizeof out, "bestmove %s", move_text(best, text));
   }

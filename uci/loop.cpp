@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/identity.h"
 #include "uci/bench.h"
 #include "uci/go.h"
 #include "uci/input.h"
@@ -16,8 +17,11 @@ namespace {
 
 void handshake() {
   uci_begin_info_strings();
-  uci_send("id name Orvast 0171");
-  uci_send("id author the Orvast developers");
+  char line[80];
+  snprintf(line, sizeof line, "id name %s %s", ENGINE_NAME, ENGINE_VERSION);
+  uci_send(line);
+  snprintf(line, sizeof line, "id author %s", ENGINE_AUTHOR);
+  uci_send(line);
   uci_print_options();
   uci_send("uciok");
 }

@@ -1,5 +1,6 @@
 // The engine's UCI options: the table size, clearing it, the opening book,
-// the time kept for the pipes and the GUI, and the statistics log.
+// the time kept for the pipes and the GUI, the statistics log, the threads
+// that search, the number of best lines and pondering.
 #include "uci/options.h"
 
 #include <strings.h>
@@ -73,14 +74,6 @@ int set_string(char* field, size_t size, const char* value) {
   return 1;
 }
 
-// The table's size and the threads as the options give them (folded into the
-// test bounds, when a test sets them).
-int fold(int value, int most) { return most <= 0 || value <= most ? value : 1 + value % most; }
-
-int hash_mb_of(const UciSession& s) { return fold(s.options.hashMb, s.testBounds.maxHashMb); }
-
-int threads_of(const UciSession& s) { return fold(s.options.threads, s.testBounds.maxThreads); }
-
 } // namespace
 
 void uci_apply_book(UciSession& s) {
@@ -98,8 +91,8 @@ void uci_options_reset(UciSession& s) {
   o.threads = UCI_THREADS_DEFAULT;
   o.multiPv = 1;
   o.ponder = 0;
-  if (s.engine.hash_mb() != hash_mb_of(s)) s.engine.set_hash(hash_mb_of(s));
-  s.engine.set_threads(threads_of(s));
+  if (s.engine.hash_mb() != s.options.hashMb) s.engine.set_hash(s.options.hashMb);
+  s.engine.set_threads(s.options.threads);
   uci_apply_book(s);
 }
 
@@ -159,7 +152,7 @@ void uci_setoption(UciSession& s, const char* line) {
       return;
     }
     o.hashMb = mb;
-    s.engine.set_hash(hash_mb_of(s));
+    s.engine.set_hash(s.options.hashMb);
   } else if (strcasecmp(name, "Clear Hash") == 0) {
     s.engine.clear_hash();
   } else if (strcasecmp(name, "OwnBook") == 0) {
@@ -194,7 +187,7 @@ void uci_setoption(UciSession& s, const char* line) {
       return;
     }
     o.threads = threads;
-    s.engine.set_threads(threads_of(s));
+    s.engine.set_threads(s.options.threads);
   } else if (strcasecmp(name, "MultiPV") == 0) {
     int lines = 0;
     if (!hasValue || !read_spin(value, UCI_MULTIPV_MIN, UCI_MULTIPV_MAX, &lines)) {

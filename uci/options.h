@@ -1,10 +1,13 @@
 // The UCI engine's options.
 #pragma once
 
+#include "engine/engine.h"
+#include "search/table.h"
+
 struct UciSession;
 
 struct UciOptions {
-  int hashMb;  // 1..2047, the table's size
+  int hashMb;  // TABLE_MIN_MB..TABLE_MAX_MB, the table's size
   int ownBook; // 1: play book moves
   char bookFile[1024];
   int moveOverheadMs; // 0..5000, kept off every clock
@@ -14,14 +17,14 @@ struct UciOptions {
   int ponder;  // the GUI may send "go ponder" (the engine searches the same either way)
 };
 
-constexpr int UCI_HASH_MIN = 1;
-constexpr int UCI_HASH_MAX = 2047;
-constexpr int UCI_HASH_DEFAULT = 64;
+constexpr int UCI_HASH_MIN = TABLE_MIN_MB;
+constexpr int UCI_HASH_MAX = TABLE_MAX_MB;
+constexpr int UCI_HASH_DEFAULT = DEFAULT_HASH_MB;
 constexpr int UCI_OVERHEAD_MIN = 0;
 constexpr int UCI_OVERHEAD_MAX = 5000;
 constexpr int UCI_OVERHEAD_DEFAULT = 50;
 constexpr int UCI_THREADS_MIN = 1;
-constexpr int UCI_THREADS_MAX = 256;
+constexpr int UCI_THREADS_MAX = MAX_THREADS;
 constexpr int UCI_THREADS_DEFAULT = 1;
 constexpr int UCI_MULTIPV_MIN = 1;
 constexpr int UCI_MULTIPV_MAX = 64;

@@ -87,8 +87,8 @@ void uci_position(UciSession& s, const char* line) {
       memcpy(text, p, n);
       text[n] = '\0';
       Game& g = s.game;
-      m = legal_move_from_text(g.board, g.map, g.side, g.lastMove, text);
-      if (m == NO_MOVE) m = uci_castling_by_the_rules(g.board, g.map, g.side, text);
+      m = legal_move_from_text(g.pos, text);
+      if (m == NO_MOVE) m = uci_castling_by_the_rules(g.pos, text);
     }
     if (m == NO_MOVE) {
       int left = 0;

@@ -21,16 +21,6 @@ unsigned long long per_second(unsigned long long nodes, int64_t ms) {
 } // namespace
 
 void UciReporter::iteration_done(const SearchProgress& p) {
-  // The table may hold a longer line from an earlier search; the variation
-  // shown is at most as long as the iteration is deep.
-  const int pvMax = p.depth < 1 ? 1 : (p.depth < MAX_PV_LENGTH ? p.depth : MAX_PV_LENGTH);
-  Move pv[MAX_PV_LENGTH];
-  const int pvLength = tt_principal_variation(*p.table, *p.board, *p.map, p.side, p.lastMove, pv,
-                                              pvMax, p.move, game);
-  if (p.line == 1) {
-    for (int k = 0; k < pvLength; ++k) lastPv[k] = pv[k];
-    lastPvLength = pvLength;
-  }
   int64_t ms = system_clocks().wall_ms() - searchStartMs;
   if (ms < 0) ms = 0;
   const unsigned long long nodes = p.nodes;
@@ -43,9 +33,9 @@ void UciReporter::iteration_done(const SearchProgress& p) {
                    "info depth %d seldepth %d%s score %s nodes %llu nps %llu time %lld pv", p.depth,
                    p.selDepth, multipv, uci_score_text(p.score, p.rootPly, score, sizeof score),
                    nodes, per_second(nodes, ms), (long long)ms);
-  for (int k = 0; k < pvLength && n < int(sizeof line) - 8; ++k) {
+  for (int k = 0; k < p.pv.length && n < int(sizeof line) - 8; ++k) {
     char text[8];
-    n += snprintf(line + n, sizeof line - size_t(n), " %s", move_text(pv[k], text));
+    n += snprintf(line + n, sizeof line - size_t(n), " %s", move_text(p.pv.moves[k], text));
   }
   uci_send(line);
 }

@@ -1,5 +1,5 @@
 // The engine's news in UCI words: one "info depth ..." line per finished
-// iteration with the principal variation from the table, "info string"
+// iteration with the principal variation the search found, "info string"
 // notes for the book, and the statistics line in the Debug Log File.
 #pragma once
 
@@ -17,13 +17,6 @@ public:
   // Wall-clock moment the running search's go arrived: the time field of
   // every info line counts from it.
   int64_t searchStartMs = 0;
-  // The game searched: the lines shown end where it would be drawn by
-  // threefold repetition or the fifty-move rule.
-  const Game* game = nullptr;
-  // The last reported principal variation of the best line (after a
-  // finished iteration).
-  Move lastPv[MAX_PV_LENGTH];
-  int lastPvLength = 0;
   // Set once a missing book file has been reported; cleared at each opening.
   int bookMissingSaid = 0;
 

@@ -90,10 +90,10 @@ UciClockFacts UciClockMemory::go(const Game& game, int64_t clockMs, int64_t incM
                                  int64_t movesToGo, int overheadMs, int ponder, int64_t nowMs) {
   clockMs = at_most(at_least(clockMs, 0), BIG);
   incMs = at_most(at_least(incMs, 0), BIG);
-  const int side = game.side & 1;
+  const int side = game.pos.side & 1;
   current_ = side;
   LastGo& last = last_[side];
-  const HashKey key = compute_hash(game.board, game.side, game.lastMove);
+  const HashKey key = compute_hash(game.pos.board, game.pos.side, game.pos.lastMove);
 
   // The same game two plies on: the position of the last go is in this
   // game's history at its ply.

@@ -72,8 +72,6 @@ public:
   // The pondering go became a search on the engine's own time at `nowMs`.
   void ponder_hit(int64_t nowMs);
 
-  int lag_ms() const { return lagMs_; }
-
 private:
   struct LastGo {
     int valid = 0;

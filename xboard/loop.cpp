@@ -1,11 +1,13 @@
 // Start-up and the command loop: one input line at a time, dispatched on its
-// first word through one ordered table.
+// first word by a chain of tests in a fixed order (the first that matches
+// handles the line; some test for a word within the command word).
 #include "xboard/loop.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/identity.h"
 #include "platform/streams.h"
 #include "xboard/input.h"
 #include "xboard/moves.h"
@@ -17,24 +19,18 @@ namespace {
 
 const char StartPosition[] = "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
+// The feature lines after the first, which names the engine.
 const char* const FeatureLines[] = {
-    "feature myname=\"Orvast 0171\"",
-    "feature reuse=1",
-    "feature setboard=1",
-    "feature memory=1",
-    "feature smp=1",
-    "feature usermove=1",
-    "feature san=0",
-    "feature time=1",
-    "feature debug=1",
-    "feature done=1",
+    "feature reuse=1", "feature setboard=1", "feature memory=1",
+    "feature smp=1",   "feature usermove=1", "feature san=0",
+    "feature time=1",  "feature debug=1",    "feature done=1",
 };
 
 // A new game on the position just set: fresh table, modes reset.
 void start_game(XboardSession& s) {
   s.engine.set_hash(s.memoryMb);
-  s.replyGuard = 0;
-  s.forceMode = 0;
+  s.replyGuard = false;
+  s.forceMode = false;
 }
 
 int is(const char* word, const char* literal) { return strcmp(word, literal) == 0; }
@@ -50,7 +46,7 @@ void engine_startup(XboardSession& s) {
   input_open(0);
   s.reset();
   s.engine.open_book("book.bin");
-  puts("\nOrvast 0171 chess engine");
+  printf("\n%s %s chess engine\n", ENGINE_NAME, ENGINE_VERSION);
   puts("xboard protocol 2; type 'xboard' or 'quit'\n");
   signal(SIGINT, SIG_IGN);
 }
@@ -71,9 +67,10 @@ int dispatch_line(XboardSession& s, const char* line) {
     run_test_suite(s);
     return 1;
   } else if (is(word, "xboard")) {
-    s.xboardMode = 1;
+    s.xboardMode = true;
     puts("feature done=0");
   } else if (contains(word, "protover")) {
+    printf("feature myname=\"%s %s\"\n", ENGINE_NAME, ENGINE_VERSION);
     for (const char* feature : FeatureLines) puts(feature);
   } else if (is(word, "time")) {
     command_time(s, line);
@@ -91,7 +88,7 @@ int dispatch_line(XboardSession& s, const char* line) {
     return 1;
   } else if (is(word, "random")) {
   } else if (is(word, "force")) {
-    s.forceMode = 1;
+    s.forceMode = true;
   } else if (is(word, "white")) {
   } else if (is(word, "black")) {
   } else if (is(word, "sd")) {

@@ -16,7 +16,7 @@ namespace {
 // search once a line that starts another game is waiting.
 class NewGameWatch : public SearchInput {
 public:
-  int look(SearchClock&) override { return input_look(); }
+  bool look(SearchClock&) override { return input_look() != 0; }
 };
 
 // The engine's move in the game position, or NO_MOVE when there is none or
@@ -33,7 +33,6 @@ Move engine_move(XboardSession& s) {
   limits.maxDepth = s.maxDepth;
   limits.budgetMs = s.timeBudget;
   limits.hardMs = s.timeLimit;
-  limits.nodeLimit = s.nodeLimit;
   limits.input = &watch;
   const SearchResult result = s.engine.think(s.game, limits, &s.reporter);
   // Nothing of a withdrawn search shows in the next game's score line.
@@ -45,9 +44,8 @@ Move engine_move(XboardSession& s) {
 } // namespace
 
 void command_go(XboardSession& s) {
-  s.forceMode = 0;
+  s.forceMode = false;
   if (s.replyGuard) return;
-  s.game.record_key();
   const Move m = engine_move(s);
   if (m == NO_MOVE) return;
   s.game.make(m);
@@ -59,16 +57,15 @@ void command_usermove(XboardSession& s, const char* line) {
   // A word that merely contains "usermove", or text that does not name two
   // squares, is no move: the game stays as it was.
   if (sscanf(line, "usermove %255s", text) != 1 || !valid_move_text(text)) return;
-  s.game.play(parse_move(text, s.game.board, s.game.map, s.game.side));
-  print_board(s.game.board, s.game.map);
+  s.game.play(parse_move(text, s.game.pos));
+  print_board(s.game.pos.board, s.game.pos.map);
   if (s.forceMode) return;
 
-  s.game.record_key();
-  s.replyGuard = 1;
+  s.replyGuard = true;
   const Move m = engine_move(s);
   if (m == NO_MOVE) return;
   s.game.make(m);
-  print_board(s.game.board, s.game.map);
+  print_board(s.game.pos.board, s.game.pos.map);
   print_move(m);
   printf("\neval score = %i\n", s.lastScore);
 }

@@ -13,7 +13,7 @@ const char* setboard_fen(const char* line) {
 
 void setboard(XboardSession& s, const char* line) {
   s.game.set_fen(setboard_fen(line));
-  print_board(s.game.board, s.game.map);
+  print_board(s.game.pos.board, s.game.pos.map);
 }
 
 void print_board(const Board& board, const PieceMap& map) {

@@ -4,15 +4,14 @@
 void XboardSession::reset() {
   game.reset();
   reporter.statsLogPath = "orvast.dbg";
-  forceMode = 0;
-  replyGuard = 0;
-  xboardMode = 0;
+  forceMode = false;
+  replyGuard = false;
+  xboardMode = false;
   timeLeft = 0;
   increment = 0;
-  maxDepth = 96;
+  maxDepth = DEFAULT_MAX_DEPTH;
   memoryMb = DEFAULT_HASH_MB;
   timeBudget = 0;
   timeLimit = -1;
   lastScore = 0;
-  nodeLimit = 0;
 }

@@ -16,9 +16,9 @@ struct XboardSession {
   XboardReporter reporter;
 
   // The modes and the clock the front end reports.
-  int forceMode;
-  int replyGuard;
-  int xboardMode;
+  bool forceMode;
+  bool replyGuard;
+  bool xboardMode;
   int timeLeft;  // centiseconds
   int increment; // seconds
 
@@ -30,10 +30,6 @@ struct XboardSession {
   // when no clock has been reported (no limit).
   int timeLimit;
   int lastScore;
-  // Nodes at which every search the session runs ("go", "usermove", "test")
-  // stops, as SearchLimits.nodeLimit; 0 (the start value): none. No command
-  // sets it: only the fuzz harness and the tests do, to keep searches short.
-  NodeCount nodeLimit;
 
   // The game (empty: every PieceMap entry EMPTY, Board all zero) and the
   // settings back to their values at start-up, with "orvast.dbg" as the

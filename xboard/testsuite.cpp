@@ -36,7 +36,7 @@ public:
 
   void position_set(int index, const Game& game) override {
     printf("Doing BK Test %02i:\n", index + 1);
-    print_board(game.board, game.map);
+    print_board(game.pos.board, game.pos.map);
   }
 
   void position_searched(int index, const Game&, const SearchResult& result) override {
@@ -55,8 +55,7 @@ void run_test_suite(XboardSession& s) {
   // The table is sized as "memory" set it.
   s.engine.set_hash(s.memoryMb);
   TestReport report;
-  const BenchTotals totals =
-      run_bench(s.engine, s.game, BENCH_DEFAULT_DEPTH, &s.reporter, &report, s.nodeLimit);
+  const BenchTotals totals = run_bench(s.engine, s.game, BENCH_DEFAULT_DEPTH, &s.reporter, &report);
   puts("\n");
   printf("total found: %i \n", report.found);
   printf("total seconds: %i \n", int(totals.seconds));

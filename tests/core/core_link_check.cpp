@@ -28,8 +28,7 @@ int main() {
   if (fstat(STDOUT_FILENO, &st) != 0) return 2;
   const long printed = long(st.st_size);
   char text[8];
-  const int legal = m != NO_MOVE && legal_move_from_text(game.board, game.map, game.side, NO_MOVE,
-                                                         move_text(m, text)) != NO_MOVE;
+  const int legal = m != NO_MOVE && legal_move_from_text(game.pos, move_text(m, text)) != NO_MOVE;
   if (!legal || printed != 0) {
     std::fprintf(stderr, "core alone: move %s, %ld bytes printed\n", text, printed);
     return 1;

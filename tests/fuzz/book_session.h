@@ -19,18 +19,13 @@
 
 namespace fuzz {
 
-struct BookPosition {
-  Board board;
-  PieceMap map;
-  int side;
-  Move last;
-};
+using BookPosition = Position;
 
 inline BookPosition book_probe_position(const char* fen, Move last) {
   BookPosition p;
   p.side = WHITE;
-  read_fen(fen, p.board, p.map, p.side);
-  p.last = last;
+  read_fen(fen, p);
+  p.lastMove = last;
   return p;
 }
 
@@ -63,16 +58,14 @@ inline const char* run_book_session(const uint8_t* data, size_t size, const char
   if (written != size) return "cannot write the book file";
   Book& book = session_book();
   book.open(path);
-  if (book.file() == nullptr) return "cannot open the book file";
+  if (!book_is_open(book)) return "cannot open the book file";
 
   const BookPosition* probes = book_probes();
   for (int i = 0; i < 3; ++i) {
-    Board board = probes[i].board;
-    PieceMap map;
-    memcpy(map, probes[i].map, sizeof map);
-    const BookProbe r = book.probe(board, map, probes[i].side, probes[i].last);
-    if (memcmp(&board, &probes[i].board, sizeof board) != 0 ||
-        memcmp(map, probes[i].map, sizeof map) != 0)
+    const Position pos = probes[i];
+    const BookProbe r = book.probe(pos);
+    if (memcmp(&pos.board, &probes[i].board, sizeof pos.board) != 0 ||
+        memcmp(pos.map, probes[i].map, sizeof pos.map) != 0)
       return "the book probe changed the position";
     if ((r.outcome == BookOutcome::MOVE) != (r.move != NO_MOVE))
       return "the book probe's move disagrees with its outcome";
@@ -80,7 +73,10 @@ inline const char* run_book_session(const uint8_t* data, size_t size, const char
   if (size >= 8) {
     uint64_t key = 0;
     for (int i = 0; i < 8; ++i) key = key << 8 | data[i];
-    book_find_first(book.file(), key);
+    FILE* own = fopen(path, "rb");
+    if (own == nullptr) return "cannot read the book file";
+    book_find_first(own, key);
+    fclose(own);
   }
   return nullptr;
 }

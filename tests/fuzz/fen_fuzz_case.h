@@ -30,38 +30,40 @@
 namespace uci_fuzz {
 
 inline int same_position(const Game& a, const Game& b) {
-  return memcmp(&a.board, &b.board, sizeof a.board) == 0 &&
-         memcmp(a.map, b.map, sizeof a.map) == 0 && a.side == b.side && a.ply == b.ply &&
-         a.lastMove == b.lastMove && a.halfmoves == b.halfmoves;
+  return memcmp(&a.pos.board, &b.pos.board, sizeof a.pos.board) == 0 &&
+         memcmp(a.pos.map, b.pos.map, sizeof a.pos.map) == 0 && a.pos.side == b.pos.side &&
+         a.ply == b.ply && a.pos.lastMove.bits == b.pos.lastMove.bits && a.halfmoves == b.halfmoves;
 }
 
 // What an accepted position must satisfy; nullptr, or the fault.
 inline const char* accepted_fault(const Game& g) {
-  const Board& b = g.board;
-  if (!consistent_setup(b, g.map, g.side)) return "an accepted FEN gave an inconsistent board";
-  if (g.side != WHITE && g.side != BLACK) return "an accepted FEN gave no side to move";
+  const Board& b = g.pos.board;
+  if (!consistent_setup(b, g.pos.map, g.pos.side))
+    return "an accepted FEN gave an inconsistent board";
+  if (g.pos.side != WHITE && g.pos.side != BLACK) return "an accepted FEN gave no side to move";
   if (!one_king_each(b)) return "an accepted FEN has not one king a side";
   const Bitboard backRanks = Bitboard(0xff) | (Bitboard(0xff) << 56);
   if (b.bb[PAWN] & backRanks) return "an accepted FEN has a pawn on the first or last rank";
-  if (in_check(b, g.side ^ 1)) return "an accepted FEN leaves the side not to move in check";
+  if (in_check(b, g.pos.side ^ 1)) return "an accepted FEN leaves the side not to move in check";
   for (int side = WHITE; side <= BLACK; ++side) {
-    const int kingHome =
-        kind_on(g.map, king_home(side)) == KING && (b.bb[side] & square_bit(king_home(side))) != 0;
+    const int kingHome = kind_on(g.pos.map, king_home(side)) == KING &&
+                         (b.bb[side] & square_bit(king_home(side))) != 0;
     const struct {
       uint64_t right;
       int corner;
     } Rights[2] = {{king_side_right(side), king_side_corner(side)},
                    {queen_side_right(side), queen_side_corner(side)}};
     for (const auto& r : Rights) {
-      const int rookHome = kind_on(g.map, r.corner) == ROOK && (b.bb[side] & square_bit(r.corner));
+      const int rookHome =
+          kind_on(g.pos.map, r.corner) == ROOK && (b.bb[side] & square_bit(r.corner));
       if ((b.castle & r.right) && !(kingHome && rookHome))
         return "an accepted FEN keeps a castling right without its king or rook at home";
     }
   }
-  if (g.lastMove != NO_MOVE) {
-    const int to = move_to(g.lastMove), from = move_from(g.lastMove);
-    if (move_piece(g.lastMove) != PAWN || kind_on(g.map, to) != PAWN ||
-        !(b.bb[g.side ^ 1] & square_bit(to)) || kind_on(g.map, from) != EMPTY ||
+  if (g.pos.lastMove != NO_MOVE) {
+    const int to = move_to(g.pos.lastMove), from = move_from(g.pos.lastMove);
+    if (move_piece(g.pos.lastMove) != PAWN || kind_on(g.pos.map, to) != PAWN ||
+        !(b.bb[g.pos.side ^ 1] & square_bit(to)) || kind_on(g.pos.map, from) != EMPTY ||
         (to - from != 16 && from - to != 16))
       return "an accepted FEN's en-passant step has no pawn that made it";
   }
@@ -71,18 +73,17 @@ inline const char* accepted_fault(const Game& g) {
 
 // Every legal move made and taken back.
 inline const char* moves_fault(const Game& g) {
-  Board board = g.board;
-  PieceMap map;
-  memcpy(map, g.map, sizeof map);
+  Position pos = g.pos;
   Move list[MAX_MOVES];
-  const int n = genmoves(board, map, list, g.side, g.lastMove);
+  const int n = genmoves(pos, list);
   for (int k = 0; k < n; ++k) {
-    const HashKey key = board.hash;
-    domove(board, map, list[k], g.side, KEEP_KEY, g.lastMove);
-    if (!consistent_board(board, map)) return "a legal move left an inconsistent board";
-    if (in_check(board, g.side)) return "a listed move leaves the mover's king in check";
-    undomove(board, map, list[k], g.side, KEEP_KEY, key);
-    if (memcmp(&board, &g.board, sizeof board) != 0 || memcmp(map, g.map, sizeof map) != 0)
+    const MoveUndo undo = undo_point(pos);
+    domove(pos, list[k]);
+    if (!consistent_board(pos.board, pos.map)) return "a legal move left an inconsistent board";
+    if (in_check(pos.board, g.pos.side)) return "a listed move leaves the mover's king in check";
+    undomove(pos, list[k], undo);
+    if (memcmp(&pos.board, &g.pos.board, sizeof pos.board) != 0 ||
+        memcmp(pos.map, g.pos.map, sizeof pos.map) != 0)
       return "a move taken back did not restore the board";
   }
   return nullptr;
@@ -95,12 +96,12 @@ inline const char* run_fen_case(const uint8_t* data, size_t size) {
   const char* fen = text.c_str();
 
   for (int before = WHITE; before <= BLACK; ++before) {
-    Board board;
-    PieceMap map;
-    int side = before;
-    read_fen(fen, board, map, side);
-    if (side != WHITE && side != BLACK) return "read_fen gave no side to move";
-    if (!consistent_setup(board, map, side)) return "read_fen gave an inconsistent board";
+    Position read{};
+    read.side = before;
+    read_fen(fen, read);
+    if (read.side != WHITE && read.side != BLACK) return "read_fen gave no side to move";
+    if (!consistent_setup(read.board, read.map, read.side))
+      return "read_fen gave an inconsistent board";
   }
 
   char normal[256];

@@ -20,10 +20,11 @@
 //   depth leaves the game alone); nothing else moves the game;
 // and after the whole input one more "ucinewgame" gives the start position.
 //
-// Searches are kept short and deterministic by the session's test bounds:
-// every go stops after SESSION_NODE_LIMIT nodes and searches at most
-// SESSION_MAX_DEPTH deep (bench SESSION_BENCH_DEPTH), without any time limit (a clock would make a
-// run depend on the machine's speed); Hash is folded into 1..2 MB and Threads into 1..2, so that no
+// Searches are kept short and deterministic by the engine's bounds
+// (bound_engine): every search, of a go or of bench, stops after
+// SESSION_NODE_LIMIT nodes and searches at most SESSION_MAX_DEPTH deep,
+// without any time limit (a clock would make a run depend on the machine's
+// speed); Hash is folded into 1..2 MB and Threads into 1..2, so that no
 // input allocates gigabytes or starts hundreds of threads. The files an input can name stay
 // harmless: a "/" in a setoption line becomes "_" (a book file can only be one of the working
 // directory), and a Debug Log File becomes /dev/null.
@@ -39,6 +40,7 @@
 #include "board/movetext.h"
 #include "engine/bench.h"
 #include "game/game.h"
+#include "tests/core_hooks.h"
 #include "tests/fuzz/uci_fuzz_support.h"
 #include "uci/input.h"
 #include "uci/loop.h"
@@ -49,7 +51,6 @@
 namespace uci_fuzz {
 
 constexpr int SESSION_MAX_DEPTH = 5;
-constexpr int SESSION_BENCH_DEPTH = 2;
 constexpr unsigned long SESSION_NODE_LIMIT = 2048;
 constexpr int SESSION_MAX_HASH_MB = 2;
 constexpr int SESSION_MAX_THREADS = 2;
@@ -57,19 +58,12 @@ constexpr int SESSION_MAX_THREADS = 2;
 const char StartFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // The game position, to compare and to search moves in.
-inline Spot spot_of(const Game& g) {
-  Spot s;
-  s.board = g.board;
-  memcpy(s.map, g.map, sizeof s.map);
-  s.side = g.side;
-  s.last = g.lastMove;
-  return s;
-}
+inline Spot spot_of(const Game& g) { return g.pos; }
 
 inline int same_game(const Game& a, const Game& b) {
-  return memcmp(&a.board, &b.board, sizeof a.board) == 0 &&
-         memcmp(a.map, b.map, sizeof a.map) == 0 && a.side == b.side && a.ply == b.ply &&
-         a.lastMove == b.lastMove;
+  return memcmp(&a.pos.board, &b.pos.board, sizeof a.pos.board) == 0 &&
+         memcmp(a.pos.map, b.pos.map, sizeof a.pos.map) == 0 && a.pos.side == b.pos.side &&
+         a.ply == b.ply && a.pos.lastMove.bits == b.pos.lastMove.bits;
 }
 
 inline int is_start_position(const Game& g) {
@@ -80,9 +74,18 @@ inline int is_start_position(const Game& g) {
   return same_game(g, start);
 }
 
+// Whether the engine refuses the bench line: a second word that is no
+// depth it reads (engine/bench.h).
+inline bool bench_refused(const char* line) {
+  char word[16], given[32];
+  int depth = 0;
+  return sscanf(line, "%15s %31s", word, given) == 2 && !read_bench_depth(given, depth);
+}
+
 inline const char* board_fault(const Game& g) {
-  if (!consistent_setup(g.board, g.map, g.side)) return "the game's board is not consistent";
-  if (!one_king_each(g.board)) return "the game's board has not one king a side";
+  if (!consistent_setup(g.pos.board, g.pos.map, g.pos.side))
+    return "the game's board is not consistent";
+  if (!one_king_each(g.pos.board)) return "the game's board has not one king a side";
   return nullptr;
 }
 
@@ -113,8 +116,8 @@ inline std::vector<Move> root_moves(const std::string& line, const Spot& at, int
       Spot s = at;
       const char* text = w[k].c_str();
       if (!uci_move_word(text, w[k].size())) continue;
-      Move m = legal_move_from_text(s.board, s.map, s.side, s.last, text);
-      if (m == NO_MOVE) m = uci_castling_by_the_rules(s.board, s.map, s.side, text);
+      Move m = legal_move_from_text(s, text);
+      if (m == NO_MOVE) m = uci_castling_by_the_rules(s, text);
       if (m != NO_MOVE) named.push_back(m);
     }
   }
@@ -202,13 +205,6 @@ inline void prepare_line(char* line, const char* word) {
 
 // The session's engine, made once (a table and the board tables) and put
 // back to its start-up state for each input.
-// A bench line whose depth cannot be read: the engine searches nothing.
-inline bool bench_refused(const char* line) {
-  char word[16], given[32];
-  int depth = 0;
-  return sscanf(line, "%15s %31s", word, given) == 2 && !read_bench_depth(given, depth);
-}
-
 class SessionRunner {
 public:
   // `book`: the book file the session starts with (absolute, or nullptr for
@@ -221,12 +217,13 @@ public:
     UciSession& s = session_;
     output_.clear();
     all_.clear();
-    s.testBounds.maxDepth = SESSION_MAX_DEPTH;
-    s.testBounds.maxBenchDepth = SESSION_BENCH_DEPTH;
-    s.testBounds.maxNodes = SESSION_NODE_LIMIT;
-    s.testBounds.noClock = 1;
-    s.testBounds.maxHashMb = SESSION_MAX_HASH_MB;
-    s.testBounds.maxThreads = SESSION_MAX_THREADS;
+    EngineBounds bounds;
+    bounds.maxDepth = SESSION_MAX_DEPTH;
+    bounds.maxNodes = SESSION_NODE_LIMIT;
+    bounds.noClock = true;
+    bounds.maxHashMb = SESSION_MAX_HASH_MB;
+    bounds.maxThreads = SESSION_MAX_THREADS;
+    bound_engine(s.engine, bounds);
     uci_end_info_strings();
     uci_startup(s);
     if (book_ != nullptr) {
@@ -276,8 +273,8 @@ private:
         if (strcmp(word, "position") == 0) {
           if (const char* fault = board_fault(s.game)) return fault;
         } else if (strcmp(word, "bench") == 0 && bench_refused(line)) {
-          // A depth it cannot read: nothing searched, nothing changed (and
-          // nothing said before "uci", which silences every info string).
+          // A depth it cannot read: nothing searched, nothing changed (told
+          // of only after the handshake, so the line itself decides).
           if (!same_game(before, s.game)) return "a refused bench moved the game";
         } else if (strcmp(word, "ucinewgame") == 0 || strcmp(word, "bench") == 0) {
           if (!is_start_position(s.game)) return "ucinewgame/bench did not set the start position";

@@ -34,19 +34,15 @@ inline int one_king_each(const Board& board) {
 }
 
 // A position and the move that led to it.
-struct Spot {
-  Board board;
-  PieceMap map;
-  int side;
-  Move last;
-};
+// A position of the session's game, to search moves in.
+using Spot = Position;
 
 // The engine's legal moves in the position (its generator lists promotions
 // to a queen only).
 inline std::vector<Move> legal_moves(const Spot& at) {
   Spot s = at;
   Move list[MAX_MOVES];
-  const int n = genmoves(s.board, s.map, list, s.side, s.last);
+  const int n = genmoves(s, list);
   return std::vector<Move>(list, list + n);
 }
 
@@ -54,8 +50,8 @@ inline std::vector<Move> legal_moves(const Spot& at) {
 // castling as the rules allow it), or NO_MOVE.
 inline Move listed(const Spot& at, const std::string& text) {
   Spot s = at;
-  Move m = legal_move_from_text(s.board, s.map, s.side, s.last, text.c_str());
-  if (m == NO_MOVE) m = uci_castling_by_the_rules(s.board, s.map, s.side, text.c_str());
+  Move m = legal_move_from_text(s, text.c_str());
+  if (m == NO_MOVE) m = uci_castling_by_the_rules(s, text.c_str());
   char t[8];
   return m != NO_MOVE && text == move_text(m, t) ? m : NO_MOVE;
 }
@@ -64,17 +60,12 @@ inline Move listed(const Spot& at, const std::string& text) {
 // knight, bishop or rook, castling with the rook's path attacked.
 inline std::vector<Move> unlisted_moves(const Spot& at, const std::vector<Move>& legal) {
   Move out[MAX_MOVES];
-  const int n = unlisted_legal_moves(at.board, at.map, at.side, legal.data(), int(legal.size()),
-                                     out, MAX_MOVES);
+  const int n = unlisted_legal_moves(at, legal.data(), int(legal.size()), out, MAX_MOVES);
   return std::vector<Move>(out, out + n);
 }
 
 // Makes a listed move.
-inline void advance(Spot& s, Move m) {
-  domove(s.board, s.map, m, s.side, KEEP_KEY, s.last);
-  s.last = m;
-  s.side ^= 1;
-}
+inline void advance(Spot& s, Move m) { domove(s, m); }
 
 // Standard output (file descriptor 1) caught in a memory file for as long
 // as the value lives; what was written since the last look is read back.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tests/core_hooks.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/xboard_session.h"
 
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // moves are played as well as searched ones.
   XboardSession& s = fuzz::session();
   s.engine.open_book(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
-  if (s.engine.book().file() == nullptr) fuzz::fail("fuzz book missing");
+  if (!book_is_open(s.engine.book())) fuzz::fail("fuzz book missing");
   fuzz::silence_stdout();
   return 0;
 }

@@ -39,6 +39,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/movetext.h"
+#include "tests/core_hooks.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "xboard/input.h"
 #include "xboard/loop.h"
@@ -63,7 +64,9 @@ inline void reset_session() {
   XboardSession& s = session();
   s.reset();
   s.timeLimit = -1;
-  s.nodeLimit = SESSION_NODE_LIMIT;
+  EngineBounds bounds;
+  bounds.maxNodes = SESSION_NODE_LIMIT;
+  bound_engine(s.engine, bounds);
   s.memoryMb = 1;
   s.engine.set_hash(s.memoryMb);
 }
@@ -92,18 +95,17 @@ inline void bound_search(XboardSession& s) {
 // it does.
 inline const char* game_start_fault(const XboardSession& s, const char* word) {
   const Game& game = s.game;
-  if (game.ply != 0 || game.lastMove != NO_MOVE || s.forceMode || s.replyGuard)
+  if (game.ply != 0 || game.pos.lastMove != NO_MOVE || s.forceMode || s.replyGuard)
     return "new/setboard left game counters or modes set";
-  if (!consistent_setup(game.board, game.map, game.side))
+  if (!consistent_setup(game.pos.board, game.pos.map, game.pos.side))
     return "new/setboard built an inconsistent board";
-  if (game.history[0] != game.board.hash) return "new/setboard did not record the position";
+  if (game.history[0] != game.pos.board.hash) return "new/setboard did not record the position";
   if (strcmp(word, "new") == 0) {
-    Board board;
-    PieceMap map;
-    int side = BLACK;
-    read_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", board, map, side);
-    if (game.side != WHITE || memcmp(&game.board, &board, sizeof board) != 0 ||
-        memcmp(game.map, map, sizeof map) != 0)
+    Position start{};
+    start.side = BLACK;
+    read_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", start);
+    if (game.pos.side != WHITE || memcmp(&game.pos.board, &start.board, sizeof start.board) != 0 ||
+        memcmp(game.pos.map, start.map, sizeof start.map) != 0)
       return "new did not set the start position";
   }
   return nullptr;
@@ -111,44 +113,31 @@ inline const char* game_start_fault(const XboardSession& s, const char* word) {
 
 // The game position and what a move changes.
 struct GameSnapshot {
-  Board board;
-  PieceMap map;
-  int side;
+  Position pos;
   int ply;
-  Move last;
 };
 
-inline GameSnapshot take_snapshot(const Game& game) {
-  GameSnapshot s;
-  s.board = game.board;
-  memcpy(s.map, game.map, sizeof s.map);
-  s.side = game.side;
-  s.ply = game.ply;
-  s.last = game.lastMove;
-  return s;
-}
+inline GameSnapshot take_snapshot(const Game& game) { return {game.pos, game.ply}; }
 
 inline int is_game_position(const GameSnapshot& s, const Game& game) {
-  return memcmp(&s.board, &game.board, sizeof s.board) == 0 &&
-         memcmp(s.map, game.map, sizeof s.map) == 0 && s.side == game.side &&
-         s.last == game.lastMove;
+  return memcmp(&s.pos.board, &game.pos.board, sizeof s.pos.board) == 0 &&
+         memcmp(s.pos.map, game.pos.map, sizeof s.pos.map) == 0 && s.pos.side == game.pos.side &&
+         s.pos.lastMove.bits == game.pos.lastMove.bits;
 }
 
 // 1 when m is among the legal moves genmoves lists for the position.
 inline int is_listed(GameSnapshot& s, Move m) {
   Move list[MAX_MOVES];
-  const int n = genmoves(s.board, s.map, list, s.side, s.last);
+  const int n = genmoves(s.pos, list);
   for (int k = 0; k < n; ++k) {
-    if (move_id(list[k]) == move_id(m)) return 1;
+    if (list[k] == m) return 1;
   }
   return 0;
 }
 
 // Makes m on the snapshot as the xboard front end makes a move on the game.
 inline void play_on(GameSnapshot& s, Move m) {
-  domove(s.board, s.map, m, s.side, 1, s.last);
-  s.last = m;
-  s.side ^= 1;
+  domove(s.pos, m);
   s.ply += 1;
 }
 
@@ -169,7 +158,7 @@ inline Row moving_row(const char* word) {
 inline Move user_move_of(const Game& game, const char* line) {
   char text[COMMAND_LINE_SIZE];
   if (sscanf(line, "usermove %255s", text) != 1 || !valid_move_text(text)) return NO_MOVE;
-  return parse_move(text, game.board, game.map, game.side);
+  return parse_move(text, game.pos);
 }
 
 // Compares the game after a line with the game before it and the moves the
@@ -187,10 +176,10 @@ inline const char* moves_fault(const Game& game, GameSnapshot before, Row row, M
   // board that agrees with itself. An illegal user move can leave a colour
   // bit without a piece (a move from an empty square); making and taking
   // back a move onto such a square does not bring that bit back.
-  const int exact = consistent_board(before.board, before.map);
+  const int exact = consistent_board(before.pos.board, before.pos.map);
   if (made > 0) {
-    if (!is_listed(before, game.lastMove)) return "the engine played a move it does not list";
-    play_on(before, game.lastMove);
+    if (!is_listed(before, game.pos.lastMove)) return "the engine played a move it does not list";
+    play_on(before, game.pos.lastMove);
   }
   if (exact && !is_game_position(before, game))
     return "the game position is not the one the moves give";

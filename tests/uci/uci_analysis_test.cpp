@@ -30,7 +30,7 @@ Game game_of(const std::string& fen) {
 bool legal_line(const std::string& fen, const std::vector<std::string>& moves) {
   Game g = game_of(fen);
   for (const auto& text : moves) {
-    const Move m = legal_move_from_text(g.board, g.map, g.side, g.lastMove, text.c_str());
+    const Move m = legal_move_from_text(g.pos, text.c_str());
     if (m == NO_MOVE) return false;
     g.play(m);
   }

@@ -24,7 +24,7 @@ Game game_of(const std::string& fen, const std::vector<std::string>& moves) {
   const char* why = "";
   EXPECT_TRUE(g.set_checked_fen(fen.c_str(), &why)) << why;
   for (const auto& t : moves) {
-    const Move m = legal_move_from_text(g.board, g.map, g.side, g.lastMove, t.c_str());
+    const Move m = legal_move_from_text(g.pos, t.c_str());
     EXPECT_NE(m, NO_MOVE) << t;
     g.play(m);
   }
@@ -47,13 +47,13 @@ std::string draw_inside(Game g, const std::vector<std::string>& line) {
   for (int p = 0; p < g.ply; ++p) seen.push_back(g.history[p]);
   int quiet = g.halfmoves;
   for (size_t k = 0; k < line.size(); ++k) {
-    seen.push_back(g.board.hash);
-    Move m = legal_move_from_text(g.board, g.map, g.side, g.lastMove, line[k].c_str());
+    seen.push_back(g.pos.board.hash);
+    Move m = legal_move_from_text(g.pos, line[k].c_str());
     if (m == NO_MOVE) return "move " + std::to_string(k + 1) + " " + line[k] + " is illegal";
     quiet = move_piece(m) == PAWN || move_captured(m) != EMPTY ? 0 : quiet + 1;
     g.make(m);
     int count = 1;
-    for (HashKey key : seen) count += key == g.board.hash;
+    for (HashKey key : seen) count += key == g.pos.board.hash;
     if (k + 1 < line.size() && count >= 3)
       return "the line goes on after " + line[k] + ", the third repetition";
     if (k + 1 < line.size() && quiet >= 100)

@@ -16,7 +16,7 @@ namespace {
 using namespace uci_test;
 
 // A position as the tests give it to the engine: a FEN and moves after it.
-struct Position {
+struct GameSetup {
   std::string fen;
   std::vector<std::string> moves;
 
@@ -32,14 +32,14 @@ struct Position {
 
 // The game the engine plays from, built by the core alone: the referee of
 // the engine's moves.
-Game game_of(const Position& setup) {
+Game game_of(const GameSetup& setup) {
   build_board_tables();
   Game g;
   g.reset();
   const char* why = "";
   EXPECT_TRUE(g.set_checked_fen(setup.fen.c_str(), &why)) << why;
   for (const auto& text : setup.moves) {
-    const Move m = legal_move_from_text(g.board, g.map, g.side, g.lastMove, text.c_str());
+    const Move m = legal_move_from_text(g.pos, text.c_str());
     EXPECT_NE(m, NO_MOVE) << text;
     g.play(m);
   }
@@ -47,12 +47,12 @@ Game game_of(const Position& setup) {
 }
 
 // 1 when the text is a legal move in the setup's position.
-bool legal_in(const Position& setup, const std::string& text) {
+bool legal_in(const GameSetup& setup, const std::string& text) {
   Game g = game_of(setup);
-  return legal_move_from_text(g.board, g.map, g.side, g.lastMove, text.c_str()) != NO_MOVE;
+  return legal_move_from_text(g.pos, text.c_str()) != NO_MOVE;
 }
 
-const std::vector<Position> Positions = {
+const std::vector<GameSetup> Positions = {
     {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {"e2e4", "c7c5", "g1f3"}},
     {"r1b2rk1/2q1b1pp/p2ppn2/1p6/3QP3/1BN1B3/PPP3PP/R4RK1 w - - 0 1", {}},
     {"2r3k1/pppR1pp1/4p3/4P1P1/5P2/1P4K1/P1P5/8 w - - 0 1", {}},
@@ -80,7 +80,7 @@ const std::vector<Go> Gos = {
 
 // Runs one go and checks the answer: exactly one bestmove, legal (or 0000
 // when the side to move has none), within `timeoutMs`.
-void expect_one_legal_bestmove(EngineProcess& e, const Position& setup, const Go& go,
+void expect_one_legal_bestmove(EngineProcess& e, const GameSetup& setup, const Go& go,
                                int timeoutMs = 60000) {
   SCOPED_TRACE(setup.command() + " / " + go.line);
   const int before = e.count_prefix("bestmove");
@@ -192,7 +192,7 @@ TEST(UciThreads, TwoHundredShortSearches) {
   EngineProcess& e = s.engine;
   e.send("setoption name OwnBook value false");
   for (int k = 0; k < 200; ++k) {
-    const Position& setup = Positions[size_t(k) % Positions.size()];
+    const GameSetup& setup = Positions[size_t(k) % Positions.size()];
     e.send(setup.command());
     const auto lines = e.search(k % 2 ? "go depth 3" : "go nodes 3000", 30000);
     const std::string move = bestmove_of(lines);

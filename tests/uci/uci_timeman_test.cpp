@@ -85,6 +85,7 @@ struct SimulatedGame {
   UciClockMemory memory;
   int64_t clock, now = 0;
   int engineMoves = 0;
+  UciClockFacts lastFacts{}; // what the memory told the last move
 
   SimulatedGame(int64_t base_, int64_t inc_, int64_t perControl, int64_t lag)
       : base(base_), inc(inc_), movesPerControl(perControl), lagMs(lag), clock(base_) {
@@ -97,14 +98,13 @@ struct SimulatedGame {
   int64_t moves_to_go() const {
     return movesPerControl ? movesPerControl - engineMoves % movesPerControl : 0;
   }
-  void play(const char* text) {
-    game.play(legal_move_from_text(game.board, game.map, game.side, game.lastMove, text));
-  }
+  void play(const char* text) { game.play(legal_move_from_text(game.pos, text)); }
   // One move of the engine and the opponent's reply (which takes 300 ms).
   // `part` of the way from the budget to the hard limit is spent.
   UciTimeShare move(double part) {
     const int64_t mtg = moves_to_go();
     const UciClockFacts facts = memory.go(game, clock, inc, mtg, UCI_OVERHEAD_DEFAULT, 0, now);
+    lastFacts = facts;
     const UciTimeShare s = uci_time_share(facts);
     const int64_t spent = s.budgetMs + int64_t(part * (s.hardMs - s.budgetMs));
     now += spent;
@@ -138,10 +138,11 @@ TEST(UciTimeShare, RepeatingControlKeepsAReserveBeforeTheLastMove) {
         ASSERT_GT(g.clock, 0) << "lag " << lag << " move " << move;
       }
       EXPECT_GE(lowest, 30000 / 20) << "lag " << lag << " part " << part;
-      // The lag beyond the overhead was measured.
+      // The lag beyond the overhead was measured, and the last move was
+      // given it.
       if (lag > UCI_OVERHEAD_DEFAULT) {
-        EXPECT_GE(g.memory.lag_ms(), lag - 10);
-        EXPECT_LE(g.memory.lag_ms(), lag + 10);
+        EXPECT_GE(g.lastFacts.lagMs, lag - 10);
+        EXPECT_LE(g.lastFacts.lagMs, lag + 10);
       }
     }
 }

@@ -10,7 +10,7 @@ using namespace search_test;
 // genmoves' list without its captures (en passant included, it captures).
 int quiets_of_genmoves(Position& p, Move* out) {
   Move all[MAX_MOVES];
-  int n = genmoves(p.board, p.map, all, p.side, p.last);
+  int n = genmoves(p, all);
   int k = 0;
   for (int i = 0; i < n; ++i) {
     if (move_captured(all[i]) == EMPTY) out[k++] = all[i];
@@ -22,7 +22,7 @@ void expect_same_as_genmoves(Position& p, const std::string& where) {
   Move expected[MAX_MOVES], got[MAX_MOVES];
   const int ne = quiets_of_genmoves(p, expected);
   Position before = p;
-  const int ng = genquiets(p.board, p.map, got, p.side);
+  const int ng = genquiets(p, got);
   ASSERT_TRUE(same_position(before, p)) << where;
   ASSERT_EQ(ng, ne) << where;
   for (int i = 0; i < ne; ++i) {
@@ -47,13 +47,13 @@ TEST(GenQuiets, MatchesGenmovesAlongPseudoRandomGames) {
     for (int step = 0; step < 60; ++step) {
       expect_same_as_genmoves(p, std::string(fen) + " step " + std::to_string(step));
       Move all[MAX_MOVES];
-      int n = genmoves(p.board, p.map, all, p.side, p.last);
+      int n = genmoves(p, all);
       if (n == 0) break;
       rng = rng * 1103515245u + 12345u;
       Move m = all[(rng >> 16) % uint32_t(n)];
-      domove(p.board, p.map, m, p.side, 1, p.last);
+      domove(p.board, p.map, m, p.side, 1, p.lastMove);
       p.side ^= 1;
-      p.last = m;
+      p.lastMove = m;
     }
   }
 }
@@ -63,11 +63,11 @@ TEST(GenQuiets, CastlingAndPromotionWords) {
   // Both castles, king side first, with their fixed order values.
   Position p = from_fen("r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1");
   Move list[MAX_MOVES];
-  int n = genquiets(p.board, p.map, list, WHITE);
+  int n = genquiets(p, list);
   int ks = -1, qs = -1;
   for (int i = 0; i < n; ++i) {
-    if (list[i] == make_move(4, 6, 6, KING, KING, EMPTY, 15, 0)) ks = i;
-    if (list[i] == make_move(4, 2, 2, KING, KING, EMPTY, 15, -10)) qs = i;
+    if (list[i].bits == make_move(4, 6, 6, KING, KING, EMPTY, 15, 0).bits) ks = i;
+    if (list[i].bits == make_move(4, 2, 2, KING, KING, EMPTY, 15, -10).bits) qs = i;
   }
   EXPECT_GE(ks, 0);
   EXPECT_GT(qs, ks);
@@ -75,17 +75,17 @@ TEST(GenQuiets, CastlingAndPromotionWords) {
   // b1 attacked by the rook on b8: no queen-side castle, though the rules of
   // chess would allow it.
   Position b = from_fen("1r2k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
-  n = genquiets(b.board, b.map, list, WHITE);
+  n = genquiets(b, list);
   for (int i = 0; i < n; ++i) EXPECT_NE(text_of(list[i]), "e1c1");
 
   // A push to the last rank: once, as a queen, ordered 1045.
   Position q = from_fen("8/4P3/8/8/8/8/k7/4K3 w - - 0 1");
-  n = genquiets(q.board, q.map, list, WHITE);
+  n = genquiets(q, list);
   int promotions = 0;
   for (int i = 0; i < n; ++i) {
     if (move_from(list[i]) == 52) {
       ++promotions;
-      EXPECT_EQ(list[i], make_move(52, 60, 60, PAWN, QUEEN, EMPTY, 0, 1045));
+      EXPECT_EQ(list[i].bits, make_move(52, 60, 60, PAWN, QUEEN, EMPTY, 0, 1045).bits);
     }
   }
   EXPECT_EQ(promotions, 1);

@@ -24,15 +24,15 @@ std::string text_of(Move m) {
 
 // Compares both generators at this node and below it; returns the number of
 // nodes compared, and stops at the first difference.
-int compare_tree(Position& p, int side, Move last, int depth, const std::string& path) {
+int compare_tree(Position& p, int depth, const std::string& path) {
   Move fast[MAX_MOVES], slow[MAX_MOVES];
-  const int n = genmoves(p.board, p.map, fast, side, last);
-  const int m = genmoves_by_trial(p.board, p.map, slow, side, last);
+  const int n = genmoves(p, fast);
+  const int m = genmoves_by_trial(p, slow);
   EXPECT_EQ(n, m) << path;
-  EXPECT_EQ(has_legal_move(p.board, p.map, side, last), m > 0 ? 1 : 0) << path;
+  EXPECT_EQ(has_legal_move(p), m > 0) << path;
   if (n != m) return 1;
   for (int i = 0; i < n; i++) {
-    if (fast[i] != slow[i]) {
+    if (fast[i].bits != slow[i].bits) {
       ADD_FAILURE() << path << ": entry " << i << " " << text_of(fast[i]) << " instead of "
                     << text_of(slow[i]);
       return 1;
@@ -41,10 +41,10 @@ int compare_tree(Position& p, int side, Move last, int depth, const std::string&
   int nodes = 1;
   if (depth <= 1) return nodes;
   for (int i = 0; i < n && !::testing::Test::HasFailure(); i++) {
-    const HashKey key = p.board.hash;
-    domove(p.board, p.map, fast[i], side, KEEP_KEY, last);
-    nodes += compare_tree(p, side ^ 1, fast[i], depth - 1, path + " " + text_of(fast[i]));
-    undomove(p.board, p.map, fast[i], side, KEEP_KEY, key);
+    const MoveUndo undo = undo_point(p);
+    domove(p, fast[i]);
+    nodes += compare_tree(p, depth - 1, path + " " + text_of(fast[i]));
+    undomove(p, fast[i], undo);
   }
   return nodes;
 }
@@ -52,17 +52,12 @@ int compare_tree(Position& p, int side, Move last, int depth, const std::string&
 // Makes moves given as text on p, the way a front end's moves are made:
 // whatever stands on the first square goes to the second.
 void play(Position& p, std::initializer_list<const char*> moves) {
-  for (const char* text : moves) {
-    const Move m = parse_move(text, p.board, p.map, p.side);
-    domove(p.board, p.map, m, p.side, KEEP_KEY, p.last);
-    p.last = m;
-    p.side ^= 1;
-  }
+  for (const char* text : moves) { domove(p, parse_move(text, p)); }
 }
 
 int listed(Position& p, const char* text) {
   Move list[MAX_MOVES];
-  const int n = genmoves(p.board, p.map, list, p.side, p.last);
+  const int n = genmoves(p, list);
   for (int i = 0; i < n; i++)
     if (text_of(list[i]) == text) return 1;
   return 0;
@@ -92,7 +87,7 @@ TEST(BoardLegality, HandCountedPinsAndChecks) {
   for (const Case& c : cases) {
     Position p = from_fen(c.fen);
     Move list[MAX_MOVES];
-    EXPECT_EQ(genmoves(p.board, p.map, list, p.side, NO_MOVE), c.moves) << c.fen;
+    EXPECT_EQ(genmoves(p, list), c.moves) << c.fen;
   }
 }
 
@@ -116,7 +111,7 @@ TEST(BoardLegality, EnPassantAgainstThePins) {
     Position p = from_fen(c.fen);
     play(p, {c.step});
     EXPECT_EQ(listed(p, c.capture), c.legal) << c.fen;
-    compare_tree(p, p.side, p.last, 2, c.fen);
+    compare_tree(p, 2, c.fen);
   }
 }
 
@@ -137,7 +132,8 @@ TEST(BoardLegality, MasksAgreeWithMakingEveryMove) {
   };
   for (const char* fen : fens) {
     Position p = from_fen(fen);
-    compare_tree(p, p.side, NO_MOVE, 3, fen);
+    p.lastMove = NO_MOVE;
+    compare_tree(p, 3, fen);
   }
 }
 
@@ -146,10 +142,10 @@ TEST(BoardLegality, MovesMadeAsGivenStillMatch) {
   // an empty square empties the target: boards the masks do not cover.
   Position p = from_fen(START_FEN);
   play(p, {"e7e5", "d1h5"});
-  compare_tree(p, p.side, p.last, 2, "after e7e5 d1h5");
+  compare_tree(p, 2, "after e7e5 d1h5");
   Position q = from_fen("4k3/8/8/8/8/8/4r3/R3K3 w Q - 0 1");
   play(q, {"e4e2", "e8e7"});
-  compare_tree(q, q.side, q.last, 2, "after e4e2 e8e7");
+  compare_tree(q, 2, "after e4e2 e8e7");
   // Black takes White's rook over, steps it aside and back onto a5, whose
   // White colour bit stayed: a rook of both colours that checks the king on
   // f5. Moving it away as White's rook leaves only a colour bit behind, so the
@@ -157,7 +153,7 @@ TEST(BoardLegality, MovesMadeAsGivenStillMatch) {
   Position r = from_fen("4k3/8/8/R3K3/8/8/8/8 b - - 0 1");
   play(r, {"a5b5", "e5f5", "b5a5"});
   EXPECT_EQ(listed(r, "a5a8"), 1);
-  compare_tree(r, r.side, r.last, 2, "after a5b5 e5f5 b5a5");
+  compare_tree(r, 2, "after a5b5 e5f5 b5a5");
 }
 
 } // namespace

@@ -12,9 +12,9 @@ using namespace board_test;
 // Plays text moves with the key kept, as the xboard front end does for game moves.
 void play(Position& p, const char* text) {
   Move m = text_move(p, text);
-  domove(p.board, p.map, m, p.side, 1, p.last);
+  domove(p.board, p.map, m, p.side, 1, p.lastMove);
   p.side ^= 1;
-  p.last = m;
+  p.lastMove = m;
 }
 
 TEST(BoardMakemove, KeptKeyFollowsDocumentedGames) {
@@ -41,7 +41,7 @@ TEST(BoardMakemove, KeptKeyFollowsDocumentedGames) {
     for (int i = 0; i < n; i++) {
       play(p, steps[i].move);
       if (steps[i].key) { EXPECT_EQ(p.board.hash, steps[i].key) << steps[i].move; }
-      EXPECT_EQ(p.board.hash, compute_hash(p.board, p.side, p.last)) << steps[i].move;
+      EXPECT_EQ(p.board.hash, compute_hash(p.board, p.side, p.lastMove)) << steps[i].move;
     }
   }
 }

@@ -36,8 +36,7 @@ struct Listed {
 Listed generate(Position& p, int capturesOnly = 0) {
   Move list[MAX_MOVES];
   const Position before = p;
-  int n = capturesOnly ? gencaptures(p.board, p.map, list, p.side, p.last)
-                       : genmoves(p.board, p.map, list, p.side, p.last);
+  int n = capturesOnly ? gencaptures(p, list) : genmoves(p, list);
   EXPECT_TRUE(same_position(p, before)) << "generator changed the position";
   return Listed{std::vector<Move>(list, list + n)};
 }
@@ -62,7 +61,7 @@ TEST(BoardMovegen, InitialPositionOrderAndScores) {
 
   // Black after 1.e4 mirrors it.
   p = from_fen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
-  p.last = push("e2e4");
+  p.lastMove = push("e2e4");
   l = generate(p);
   ASSERT_EQ(l.moves.size(), 20u);
   const char* black[4] = {"b8c6", "g8f6", "d7d5", "e7e5"};
@@ -124,7 +123,7 @@ TEST(BoardMovegen, PromotionsAndCaptureScores) {
 
 TEST(BoardMovegen, EnPassantComesAfterTheSweepAndNeedsTheLastMove) {
   Position p = from_fen("4k3/8/8/3pP3/2P5/8/8/4K3 w - - 0 1");
-  p.last = push("d7d5");
+  p.lastMove = push("d7d5");
   Listed caps = generate(p, 1);
   ASSERT_EQ(caps.moves.size(), 2u);
   EXPECT_EQ(text_of(caps.moves[0]), "c4d5");
@@ -135,18 +134,18 @@ TEST(BoardMovegen, EnPassantComesAfterTheSweepAndNeedsTheLastMove) {
 
   // No en passant without the double step as last move, after a single step,
   // or from a pawn on another rank.
-  p.last = NO_MOVE;
+  p.lastMove = NO_MOVE;
   EXPECT_FALSE(generate(p).has("e5d6"));
-  p.last = push("d6d5");
+  p.lastMove = push("d6d5");
   EXPECT_FALSE(generate(p).has("e5d6"));
   Position q = from_fen("4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1");
-  q.last = push("d7d5");
+  q.lastMove = push("d7d5");
   EXPECT_FALSE(generate(q, 1).has("e4d6"));
   EXPECT_EQ(generate(q, 1).moves.size(), 1u); // e4d5 only
 
   // Black takes en passant, from both sides of the pushed pawn.
   q = from_fen("4k3/8/8/8/2pPp3/8/8/4K3 b - - 0 1");
-  q.last = push("d2d4");
+  q.lastMove = push("d2d4");
   caps = generate(q, 1);
   ASSERT_EQ(caps.moves.size(), 2u);
   EXPECT_EQ(text_of(caps.moves[0]), "c4d3");
@@ -155,10 +154,10 @@ TEST(BoardMovegen, EnPassantComesAfterTheSweepAndNeedsTheLastMove) {
 
   // A capture that uncovers the king along the rank is not listed.
   q = from_fen("4k3/8/8/K2pP2r/8/8/8/8 w - - 0 1");
-  q.last = push("d7d5");
+  q.lastMove = push("d7d5");
   EXPECT_FALSE(generate(q).has("e5d6"));
   q = from_fen("4k3/8/8/K2pP3/8/8/8/8 w - - 0 1");
-  q.last = push("d7d5");
+  q.lastMove = push("d7d5");
   EXPECT_TRUE(generate(q).has("e5d6"));
 }
 
@@ -261,22 +260,22 @@ TEST(BoardMovegen, ListsNeverOverflowAndKinglessSidesDoNotCrash) {
   // A legal position with 218 moves fills the list exactly.
   Position p = from_fen("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
   std::unique_ptr<Move[]> list(new Move[MAX_MOVES]);
-  EXPECT_EQ(genmoves(p.board, p.map, list.get(), WHITE, NO_MOVE), 218);
+  EXPECT_EQ(genmoves_as(p, list.get(), WHITE, NO_MOVE), 218);
   // Nineteen queens and no kings have 228 moves: generation stops at capacity
   // (the list is allocated with exactly MAX_MOVES entries for the sanitizers).
   p = from_fen("Q3Q3/2Q4Q/6QQ/1Q6/1QQ4Q/3Q1Q2/Q6Q/Q1Q1QQQ1 w - - 0 1");
   const Position before = p;
-  EXPECT_EQ(genmoves(p.board, p.map, list.get(), WHITE, NO_MOVE), MAX_MOVES);
+  EXPECT_EQ(genmoves_as(p, list.get(), WHITE, NO_MOVE), MAX_MOVES);
   EXPECT_TRUE(same_position(p, before));
   for (int i = 1; i < MAX_MOVES; i++) EXPECT_GE(move_order(list[i - 1]), move_order(list[i]));
 
   // Without a white king the king test asks about a1; nothing crashes.
   p = from_fen("4k3/8/8/8/8/8/PPPPPPPP/RNBQ1BNR w KQ - 0 1");
-  int n = genmoves(p.board, p.map, list.get(), WHITE, NO_MOVE);
+  int n = genmoves_as(p, list.get(), WHITE, NO_MOVE);
   EXPECT_GT(n, 0);
-  EXPECT_EQ(no_legal_move(p.board, p.map, WHITE, NO_MOVE), 0);
+  EXPECT_EQ(no_legal_move_as(p, WHITE, NO_MOVE), 0);
   p = from_fen("8/8/8/8/8/8/8/8 w - - 0 1");
-  EXPECT_EQ(genmoves(p.board, p.map, list.get(), WHITE, NO_MOVE), 0);
+  EXPECT_EQ(genmoves_as(p, list.get(), WHITE, NO_MOVE), 0);
 }
 
 TEST(BoardLegal, NoLegalMove) {
@@ -301,7 +300,7 @@ TEST(BoardLegal, NoLegalMove) {
     Position p = from_fen(c.fen);
     Move lm = c.lastPush[0] ? push(c.lastPush) : NO_MOVE;
     const Position before = p;
-    EXPECT_EQ(no_legal_move(p.board, p.map, p.side, lm), c.expected) << c.fen;
+    EXPECT_EQ(no_legal_move_as(p, p.side, lm), c.expected) << c.fen;
     EXPECT_TRUE(same_position(p, before));
   }
   Position p = from_fen("5r1k/8/2p5/3pP3/4K3/8/6n1/3r4 w - - 0 1");

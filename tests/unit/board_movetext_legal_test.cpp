@@ -11,7 +11,6 @@
 namespace {
 
 using board_test::from_fen;
-using board_test::Position;
 
 TEST(BoardLegalMoveText, OnlyLegalMovesAreFound) {
   const struct {
@@ -41,11 +40,9 @@ TEST(BoardLegalMoveText, OnlyLegalMovesAreFound) {
   for (const auto& c : cases) {
     Position p = from_fen(c.fen);
     const Position before = p;
-    const Move m = legal_move_from_text(p.board, p.map, p.side, NO_MOVE, c.text);
+    const Move m = legal_move_from_text(p, c.text);
     EXPECT_EQ(m != NO_MOVE, c.legal) << c.fen << " " << c.text;
-    if (c.legal) {
-      EXPECT_EQ(move_id(m), move_id(board_test::text_move(p, c.text))) << c.fen << " " << c.text;
-    }
+    if (c.legal) { EXPECT_EQ(m, board_test::text_move(p, c.text)) << c.fen << " " << c.text; }
     EXPECT_TRUE(board_test::same_position(p, before)) << c.fen << " " << c.text;
   }
 }
@@ -53,12 +50,12 @@ TEST(BoardLegalMoveText, OnlyLegalMovesAreFound) {
 TEST(BoardLegalMoveText, UnderPromotionIsMadeAsGiven) {
   Position p = from_fen("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
   for (const char* text : {"e7e8n", "e7e8b", "e7e8r"}) {
-    const Move m = legal_move_from_text(p.board, p.map, p.side, NO_MOVE, text);
-    EXPECT_EQ(move_id(m), move_id(board_test::text_move(p, text))) << text;
+    const Move m = legal_move_from_text(p, text);
+    EXPECT_EQ(m, board_test::text_move(p, text)) << text;
   }
   // Where the queen's promotion is illegal, so is every other.
   Position blocked = from_fen("k3r3/4P3/8/8/8/8/8/4K3 w - - 0 1");
-  EXPECT_EQ(legal_move_from_text(blocked.board, blocked.map, WHITE, NO_MOVE, "e7e8n"), NO_MOVE);
+  EXPECT_EQ(legal_move_from_text(blocked, "e7e8n"), NO_MOVE);
 }
 
 // The bare reader is the game's reading of a position (the xboard reading):
@@ -69,20 +66,20 @@ TEST(BoardFen, BareFenReadsAsTheGameReadsIt) {
                           "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3"}) {
     Position bare{};
     bare.side = BLACK; // a missing side field keeps the side
-    read_fen(fen, bare.board, bare.map, bare.side);
+    read_fen(fen, bare);
     Game game;
     game.reset();
-    game.side = BLACK;
+    game.pos.side = BLACK;
     game.set_fen(fen);
     Position read{};
-    read.board = game.board;
-    memcpy(read.map, game.map, sizeof read.map);
+    read.board = game.pos.board;
+    memcpy(read.map, game.pos.map, sizeof read.map);
     EXPECT_TRUE(board_test::same_position(bare, read)) << fen;
-    EXPECT_EQ(bare.side, game.side) << fen;
+    EXPECT_EQ(bare.side, game.pos.side) << fen;
   }
   Position p{};
   p.side = BLACK;
-  read_fen(board_test::START_FEN, p.board, p.map, p.side);
+  read_fen(board_test::START_FEN, p);
   EXPECT_EQ(p.side, WHITE);
   EXPECT_EQ(p.board.castle, uint64_t(CASTLE_WK | CASTLE_WQ | CASTLE_BK | CASTLE_BQ));
   EXPECT_EQ(p.map[4], uint64_t(KING));

@@ -17,7 +17,7 @@ using namespace board_test;
 uint64_t perft_fen(const char* fen, int depth) {
   Position p = from_fen(fen);
   const Position before = p;
-  uint64_t n = perft(p.board, p.map, p.side, NO_MOVE, depth);
+  uint64_t n = perft(p, depth);
   EXPECT_TRUE(same_position(p, before)) << fen;
   return n;
 }
@@ -74,14 +74,17 @@ TEST(BoardPerft, HandCountedDifferencesFromStandardChess) {
   // lets e5xd6 in, so depth 2 has one leaf more than the same moves without it.
   Position p = from_fen("4k3/3p4/8/4P3/8/8/8/4K3 b - - 0 1");
   Move list[MAX_MOVES];
-  int n = genmoves(p.board, p.map, list, BLACK, NO_MOVE), found = 0;
+  int n = genmoves_as(p, list, BLACK, NO_MOVE), found = 0;
   for (int i = 0; i < n; i++) {
     if (move_from(list[i]) != sq("d7") || move_to(list[i]) != sq("d5")) continue;
     found = 1;
-    domove(p.board, p.map, list[i], BLACK, 0, NO_MOVE);
-    EXPECT_EQ(perft(p.board, p.map, WHITE, list[i], 1), 7u); // king 5, e6, exd6
-    EXPECT_EQ(perft(p.board, p.map, WHITE, NO_MOVE, 1), 6u);
-    undomove(p.board, p.map, list[i], BLACK, 0, 0);
+    const MoveUndo undo = undo_point(p);
+    domove(p, list[i]);
+    EXPECT_EQ(perft(p, 1), 7u); // king 5, e6, exd6
+    p.lastMove = NO_MOVE;
+    EXPECT_EQ(perft(p, 1), 6u);
+    p.lastMove = list[i];
+    undomove(p, list[i], undo);
   }
   EXPECT_TRUE(found);
 }

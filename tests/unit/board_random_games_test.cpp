@@ -52,11 +52,11 @@ void play_games(const char* fen, uint64_t seed, Coverage& cov) {
   for (int g = 0; g < GAMES_PER_START; g++) {
     Position p = from_fen(fen);
     for (int ply = 0; ply < 160; ply++) {
-      ASSERT_EQ(p.board.hash, compute_hash(p.board, p.side, p.last)) << fen << " ply " << ply;
+      ASSERT_EQ(p.board.hash, compute_hash(p.board, p.side, p.lastMove)) << fen << " ply " << ply;
       ASSERT_EQ(inconsistency(p.board, p.map), "") << fen << " ply " << ply;
       Move list[MAX_MOVES], caps[MAX_MOVES];
-      int n = genmoves(p.board, p.map, list, p.side, p.last);
-      int nc = gencaptures(p.board, p.map, caps, p.side, p.last);
+      int n = genmoves(p, list);
+      int nc = gencaptures(p, caps);
       // The captures are exactly genmoves' captures, in the same order.
       int j = 0;
       for (int i = 0; i < n; i++)
@@ -70,7 +70,7 @@ void play_games(const char* fen, uint64_t seed, Coverage& cov) {
       for (int i = 0; i < n; i++) {
         const Position before = p;
         Move m = list[i];
-        domove(p.board, p.map, m, p.side, 1, p.last);
+        domove(p.board, p.map, m, p.side, 1, p.lastMove);
         ASSERT_EQ(p.board.hash, compute_hash(p.board, p.side ^ 1, m)) << fen << " ply " << ply;
         ASSERT_EQ(inconsistency(p.board, p.map), "") << fen;
         ASSERT_EQ(in_check(p.board, p.side), 0) << "generated move leaves the king attacked";
@@ -99,9 +99,9 @@ void play_games(const char* fen, uint64_t seed, Coverage& cov) {
       if (move_capsq(m) != move_to(m)) cov.enPassant++;
       if (move_newpiece(m) != move_piece(m)) cov.promotions++;
       if (move_captured(m) != EMPTY) cov.captures++;
-      domove(p.board, p.map, m, p.side, 1, p.last);
+      domove(p.board, p.map, m, p.side, 1, p.lastMove);
       p.side ^= 1;
-      p.last = m;
+      p.lastMove = m;
     }
   }
 }

@@ -8,6 +8,9 @@
 #include "board/attacks.h"
 #include "board/board.h"
 #include "board/fen.h"
+#include "board/legal.h"
+#include "board/movegen.h"
+#include "board/position.h"
 
 namespace board_test {
 
@@ -24,19 +27,11 @@ inline Bitboard set_of(std::initializer_list<const char*> squares) {
 
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-struct Position {
-  Board board;
-  PieceMap map;
-  int side;
-  Move last;
-};
-
 inline Position from_fen(const char* fen) {
   init_once();
   Position p;
   p.side = WHITE;
-  p.last = NO_MOVE;
-  read_fen(fen, p.board, p.map, p.side);
+  read_fen(fen, p);
   return p;
 }
 
@@ -57,6 +52,38 @@ inline Move text_move(const Position& p, const char* text) {
     if (text[4] == 'n') newpiece = KNIGHT;
   }
   return make_move(from, to, capsq, piece, newpiece, int(p.map[capsq]), p.board.castle);
+}
+
+// The generators and the legal-move test for `side` to move after
+// `lastMove`, whatever p's own side and last move are (they are kept).
+struct AsSide {
+  Position& p;
+  const int side;
+  const Move lastMove;
+  AsSide(Position& pos, int s, Move lm) : p(pos), side(pos.side), lastMove(pos.lastMove) {
+    p.side = s;
+    p.lastMove = lm;
+  }
+  ~AsSide() {
+    p.side = side;
+    p.lastMove = lastMove;
+  }
+};
+inline int genmoves_as(Position& p, Move* list, int side, Move lastMove) {
+  AsSide as(p, side, lastMove);
+  return genmoves(p, list);
+}
+inline int gencaptures_as(Position& p, Move* list, int side, Move lastMove) {
+  AsSide as(p, side, lastMove);
+  return gencaptures(p, list);
+}
+inline int genquiets_as(Position& p, Move* list, int side) {
+  AsSide as(p, side, NO_MOVE);
+  return genquiets(p, list);
+}
+inline bool no_legal_move_as(Position& p, int side, Move lastMove) {
+  AsSide as(p, side, lastMove);
+  return no_legal_move(p);
 }
 
 inline int same_position(const Position& a, const Position& b) {

@@ -20,15 +20,16 @@ namespace {
 const char* const INITIAL = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const char* const SYSTEM_BOOK = "/usr/share/games/gnuchess/book.bin";
 
-struct Position {
-  Board board;
-  PieceMap map;
-  int side = WHITE;
-};
+// An empty position with WHITE to move (a FEN without a side keeps it).
+Position blank_position() {
+  Position p{};
+  p.side = WHITE;
+  return p;
+}
 
 Position load(const std::string& fen) {
-  Position p;
-  read_fen(fen.c_str(), p.board, p.map, p.side);
+  Position p = blank_position();
+  read_fen(fen.c_str(), p);
   return p;
 }
 
@@ -77,10 +78,11 @@ std::vector<BookEntry> around(HashKey key, int below, int above, std::vector<Boo
 
 int generated(const Position& p, Move m, Move lastMove = NO_MOVE) {
   Position q = p;
+  q.lastMove = lastMove;
   Move list[MAX_MOVES];
-  int n = genmoves(q.board, q.map, list, q.side, lastMove);
+  int n = genmoves(q, list);
   for (int i = 0; i < n; i++)
-    if (move_id(list[i]) == move_id(m)) return 1;
+    if (list[i] == m) return 1;
   return 0;
 }
 
@@ -91,8 +93,23 @@ protected:
 
   // Opens a book made of `entries` followed by `trailing` raw bytes.
   void use_book(const std::vector<BookEntry>& entries, const std::string& trailing = "") {
-    book_.open(write_file("probe.bin", encode(entries) + trailing).c_str());
-    ASSERT_NE(book_.file(), nullptr);
+    open_book(write_file("probe.bin", encode(entries) + trailing));
+    ASSERT_NE(probe(INITIAL).outcome, BookOutcome::NO_BOOK);
+  }
+  // Opens the book at `path` (and keeps the path for find_first).
+  void open_book(const std::string& path) {
+    bookPath_ = path;
+    book_.open(path.c_str());
+  }
+  // The first entry of the open book's file whose key is not below `key`,
+  // read from a handle of the test's own.
+  BookEntry find_first(uint64_t key) const {
+    FILE* f = fopen(bookPath_.c_str(), "rb");
+    EXPECT_NE(f, nullptr) << bookPath_;
+    if (f == nullptr) return {};
+    const BookEntry e = book_find_first(f, key);
+    fclose(f);
+    return e;
   }
   void SetUp() override { scratch_.create("orvast_book"); }
   void TearDown() override {
@@ -114,17 +131,18 @@ protected:
   }
 
   BookProbe probe(const std::string& fen, Move lastMove = NO_MOVE) const {
-    const Position p = load(fen);
-    return book_.probe(p.board, p.map, p.side, lastMove);
+    Position p = load(fen);
+    p.lastMove = lastMove;
+    return book_.probe(p);
   }
 
   Book book_;
+  std::string bookPath_;
   test_support::ScratchDir scratch_;
 };
 
 TEST_F(OpeningBook, NoFileSaysSoAtEveryLookup) {
   book_.open(nullptr);
-  EXPECT_EQ(book_.file(), nullptr);
   for (int i = 0; i < 2; i++) {
     BookProbe r = probe(INITIAL);
     EXPECT_EQ(r.outcome, BookOutcome::NO_BOOK);
@@ -133,7 +151,6 @@ TEST_F(OpeningBook, NoFileSaysSoAtEveryLookup) {
   }
   // A file that cannot be opened leaves the book without one.
   book_.open(temp_path("no_such_dir/book.bin").c_str());
-  EXPECT_EQ(book_.file(), nullptr);
   EXPECT_EQ(probe(INITIAL).outcome, BookOutcome::NO_BOOK);
 }
 
@@ -186,7 +203,7 @@ TEST_F(OpeningBook, FindFirstAgreesWithALinearScan) {
           int expected = n - 1;
           for (int j = n - 1; j >= 0; j--)
             if (pool[j] >= target) expected = j;
-          BookEntry e = book_find_first(book_.file(), target);
+          BookEntry e = find_first(target);
           EXPECT_EQ(e.learn, uint32_t(expected))
               << "n=" << n << " stray=" << stray << " target=" << target;
           EXPECT_EQ(e.key, pool[expected]);
@@ -197,9 +214,9 @@ TEST_F(OpeningBook, FindFirstAgreesWithALinearScan) {
 
 TEST_F(OpeningBook, FileWithoutAWholeEntryHasNoEntries) {
   for (size_t size : {0, 1, 15}) {
-    book_.open(write_file("short.bin", std::string(size, '\0')).c_str());
-    EXPECT_EQ(book_find_first(book_.file(), 1234).key, 1235u) << size;
-    EXPECT_EQ(book_find_first(book_.file(), ~0ULL).key, 0u) << size;
+    open_book(write_file("short.bin", std::string(size, '\0')));
+    EXPECT_EQ(find_first(1234).key, 1235u) << size;
+    EXPECT_EQ(find_first(~0ULL).key, 0u) << size;
     BookProbe r = probe(INITIAL);
     EXPECT_EQ(r.move, NO_MOVE);
     EXPECT_EQ(r.outcome, BookOutcome::KEY_MISSING);
@@ -387,9 +404,9 @@ TEST_F(SystemBook, StrayByteAfterTheLastEntry) {
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, in)) > 0) bytes.append(buf, n);
   fclose(in);
-  book_.open(write_file("system_stray.bin", bytes + '\0').c_str());
+  open_book(write_file("system_stray.bin", bytes + '\0'));
 
-  BookEntry last = book_find_first(book_.file(), 0xfffff2fbfd5e5704ULL);
+  BookEntry last = find_first(0xfffff2fbfd5e5704ULL);
   EXPECT_EQ(last.key, 0xfffff2fbfd5e5704ULL);
   EXPECT_EQ(last.move, code(11, 21));
   EXPECT_EQ(last.weight, 58);

@@ -59,7 +59,7 @@ void set_game_a(Game& game) { game.set_fen(BenchPositionFens[5]); }
 void set_game_b(Game& game) {
   game.set_fen(BenchPositionFens[3]);
   for (const char* text : {"d4f3", "b8c6", "f3d4", "c6b8"})
-    game.play(legal_move_from_text(game.board, game.map, game.side, game.lastMove, text));
+    game.play(legal_move_from_text(game.pos, text));
 }
 
 // Plays the result's move in the game, as a front end does.
@@ -88,7 +88,7 @@ TEST(EngineIndependence, InterleavedGamesSearchAsEachAlone) {
     gameB->reset();
     set_game_b(*gameB);
     ASSERT_EQ(gameB->ply, 4);
-    ASSERT_EQ(gameB->history[0], gameB->board.hash);
+    ASSERT_EQ(gameB->history[0], gameB->pos.board.hash);
     aloneB = think(*engine, *gameB, 6);
   }
 

@@ -27,18 +27,19 @@ PawnCache& pawns() {
   return *cache;
 }
 
-struct Position {
-  Board board;
-  PieceMap map;
-  int side = WHITE;
-};
+// An empty position with WHITE to move (a FEN without a side keeps it).
+Position blank_position() {
+  Position p{};
+  p.side = WHITE;
+  return p;
+}
 
-void load(Position& p, const std::string& fen) { read_fen(fen.c_str(), p.board, p.map, p.side); }
+void load(Position& p, const std::string& fen) { read_fen(fen.c_str(), p); }
 
-int eval_fen(const std::string& fen, int inCheck = 0, int ply = 0) {
-  Position p;
+int eval_fen(const std::string& fen, bool inCheck = false, int ply = 0) {
+  Position p = blank_position();
   load(p, fen);
-  return evaluate(p.board, p.map, p.side, inCheck, ply, pawns());
+  return evaluate(p, inCheck, ply, pawns());
 }
 
 // The same position turned through 180 degrees with the colours swapped:
@@ -125,10 +126,10 @@ TEST_F(EvalEvaluate, MateScoresDependOnPlyAndSide) {
 }
 
 TEST_F(EvalEvaluate, MateTestLeavesThePositionUnchanged) {
-  Position p;
+  Position p = blank_position();
   load(p, "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
   Position before = p;
-  evaluate(p.board, p.map, p.side, 1, 3, pawns());
+  evaluate(p, true, 3, pawns());
   EXPECT_EQ(memcmp(&p.board, &before.board, sizeof p.board), 0);
   EXPECT_EQ(memcmp(p.map, before.map, sizeof p.map), 0);
 }
@@ -137,13 +138,14 @@ TEST_F(EvalEvaluate, EscapeOnlyByEnPassantScoresAsMate) {
   // White has just played b2-b4+ against the king on a5: a4 and b5 are
   // covered by Nc3, a6 and b6 by Qd6, and b4 is guarded by the queen along
   // d6-c5. The only answer is c4xb3 en passant.
-  Position p;
+  Position p = blank_position();
   load(p, "8/8/3Q4/k7/1Pp5/2N5/8/7K b - - 0 1");
   Move doublePush = make_move(9, 25, 25, PAWN, PAWN, EMPTY);
   Move list[MAX_MOVES];
-  ASSERT_EQ(genmoves(p.board, p.map, list, BLACK, doublePush), 1);
+  p.lastMove = doublePush;
+  ASSERT_EQ(genmoves(p, list), 1);
   EXPECT_EQ(move_capsq(list[0]), 25); // the fixture's one escape is the en-passant capture
-  EXPECT_EQ(evaluate(p.board, p.map, BLACK, 1, 3, pawns()), 29997);
+  EXPECT_EQ(evaluate(p, true, 3, pawns()), 29997);
 }
 
 TEST_F(EvalEvaluate, PositionsOnlyASetUpCanMake) {

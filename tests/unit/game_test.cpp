@@ -28,7 +28,7 @@ protected:
     game = std::make_unique<Game>();
     game->reset();
   }
-  Move move(const char* text) { return parse_move(text, game->board, game->map, game->side); }
+  Move move(const char* text) { return parse_move(text, game->pos); }
   std::unique_ptr<Game> game;
 };
 
@@ -49,9 +49,9 @@ TEST_F(GameTest, PlayRecordsThePositionItLeavesAndMakesTheMove) {
     game->play(m);
     EXPECT_EQ(game->history[i], left) << steps[i].move;
     EXPECT_EQ(game->ply, i + 1);
-    EXPECT_EQ(game->side, i % 2 == 0 ? BLACK : WHITE);
-    EXPECT_EQ(game->lastMove, m);
-    EXPECT_EQ(game->board.hash, steps[i].key) << steps[i].move;
+    EXPECT_EQ(game->pos.side, i % 2 == 0 ? BLACK : WHITE);
+    EXPECT_EQ(game->pos.lastMove, m);
+    EXPECT_EQ(game->pos.board.hash, steps[i].key) << steps[i].move;
     EXPECT_EQ(game->history[i + 1], 0u) << "nothing recorded ahead";
     left = steps[i].key;
   }
@@ -69,9 +69,9 @@ TEST_F(GameTest, MakeRecordsNothing) {
   game->make(e2e4);
   EXPECT_EQ(memcmp(game->history, before.history, sizeof before.history), 0);
   EXPECT_EQ(game->ply, 1);
-  EXPECT_EQ(game->side, BLACK);
-  EXPECT_EQ(game->lastMove, e2e4);
-  EXPECT_EQ(game->board.hash, AFTER_E4);
+  EXPECT_EQ(game->pos.side, BLACK);
+  EXPECT_EQ(game->pos.lastMove, e2e4);
+  EXPECT_EQ(game->pos.board.hash, AFTER_E4);
 
   // record writes the given key at the current ply only, and nothing past
   // the end of the history.
@@ -93,9 +93,9 @@ TEST_F(GameTest, SetFenStartsAGameOnThePosition) {
   memset(game->history + 2, 0x66, sizeof(HashKey) * 40);
   game->set_fen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
   EXPECT_EQ(game->ply, 0);
-  EXPECT_EQ(game->lastMove, NO_MOVE);
-  EXPECT_EQ(game->side, BLACK);
-  EXPECT_EQ(game->board.hash, AFTER_E4);
+  EXPECT_EQ(game->pos.lastMove, NO_MOVE);
+  EXPECT_EQ(game->pos.side, BLACK);
+  EXPECT_EQ(game->pos.board.hash, AFTER_E4);
   EXPECT_EQ(game->history[0], AFTER_E4);
   for (int p = 1; p < GAME_HISTORY_SIZE; ++p) ASSERT_EQ(game->history[p], 0u) << p;
 }
@@ -134,10 +134,12 @@ TEST_F(GameTest, CheckedFenKeepsTheEnPassantStepAsTheLastMove) {
     game->reset();
     const char* why = nullptr;
     ASSERT_EQ(game->set_checked_fen(c.fen, &why), 1) << c.fen << ": " << why;
-    EXPECT_EQ(game->lastMove, c.last) << c.fen;
+    EXPECT_EQ(game->pos.lastMove.bits, c.last.bits) << c.fen;
     EXPECT_EQ(game->ply, 0);
-    EXPECT_EQ(game->board.hash, c.key) << c.fen;
-    EXPECT_EQ(game->board.hash, compute_hash(game->board, game->side, game->lastMove)) << c.fen;
+    EXPECT_EQ(game->pos.board.hash, c.key) << c.fen;
+    EXPECT_EQ(game->pos.board.hash,
+              compute_hash(game->pos.board, game->pos.side, game->pos.lastMove))
+        << c.fen;
     EXPECT_EQ(game->history[0], c.key) << c.fen;
   }
   // The game goes on from the step: d7d5 after 1.e4 gives the documented key.
@@ -145,7 +147,7 @@ TEST_F(GameTest, CheckedFenKeepsTheEnPassantStepAsTheLastMove) {
   const char* why = nullptr;
   ASSERT_EQ(game->set_checked_fen(cases[1].fen, &why), 1);
   game->play(move("d7d5"));
-  EXPECT_EQ(game->board.hash, AFTER_E4_D5);
+  EXPECT_EQ(game->pos.board.hash, AFTER_E4_D5);
   EXPECT_EQ(game->history[0], AFTER_E4);
 }
 

@@ -7,6 +7,9 @@
 // absolute ply, so probing the key of a child tells the depth that child was
 // searched to, and the key "position with the other side to move" appears
 // only through a null move.
+#include <algorithm>
+#include <vector>
+
 #include "board/check.h"
 #include "eval/evaluate.h"
 #include "tests/unit/search_test_util.h"
@@ -22,9 +25,9 @@ protected:
   // Searches p at `ply` on a fresh table (fresh: else on the worker and
   // table as they stand); checks the position is restored.
   int16_t search(const Position& p, int depth, int ply, int16_t alpha, int16_t beta,
-                 int allowNull = 1, bool fresh = true) {
+                 bool allowNull = true, bool fresh = true) {
     Worker& w = fresh ? rig.fresh(p, ply) : *rig.worker;
-    int16_t s = alphabeta(w, p.side, depth, ply, p.last, alpha, beta, 1, allowNull);
+    int16_t s = alphabeta(w, depth, ply, alpha, beta, {true, allowNull});
     EXPECT_TRUE(rig.holds(p)) << "board not restored";
     return s;
   }
@@ -39,7 +42,7 @@ protected:
   // Horizon stored for the position after m, or NONE.
   int child_horizon(const Position& p, Move m) const {
     Position c = p;
-    domove(c.board, c.map, m, c.side, 1, c.last);
+    domove(c.board, c.map, m, c.side, 1, c.lastMove);
     return horizon_of(c.board.hash);
   }
 
@@ -67,18 +70,46 @@ TEST_F(AlphaBetaTest, ThirdOccurrenceIsDrawSecondIsNot) {
   };
   for (const Case& c : cases) {
     Worker& w = rig.fresh(p, 6);
-    w.history[6] = 0;
+    w.lineKeys[0] = 0;
     for (int m : c.marks) {
-      if (m >= 0) w.history[m] = k;
+      if (m >= 0) rig.gameKeys[m] = k;
     }
-    int16_t s = search(p, 2, 6, -32000, 32000, 1, false);
+    int16_t s = search(p, 2, 6, -32000, 32000, true, false);
     if (c.draw) {
       EXPECT_EQ(s, 0) << c.name;
       EXPECT_EQ(stats().nodes, 0u) << c.name; // returned before counting
     } else {
       EXPECT_GT(s, 1000) << c.name;
     }
-    EXPECT_EQ(w.history[6], k) << c.name; // its own entry is written first
+    EXPECT_EQ(w.lineKeys[0], k) << c.name; // its own entry is written first
+  }
+}
+
+TEST_F(AlphaBetaTest, RepetitionCountsTheLineAndTheGameTogether) {
+  // The keys before the root are the game's, those from the root on the
+  // line's own: the count runs over both, same side to move only. Root at
+  // ply 4, the node at ply 8; k marks the plies that hold the node's key.
+  const HashKey k = 0xC0FFEE, other = 0xBEEF;
+  struct Case {
+    const char* name;
+    std::vector<int> marks;
+    bool third;
+  } cases[] = {
+      {"one in the line, one in the game", {6, 2}, true},
+      {"two in the game", {0, 2}, true},
+      {"two in the line", {4, 6}, true},
+      {"one in the line only", {6}, false},
+      {"one in the game only", {0}, false},
+      {"odd distances do not count", {7, 5, 3, 1}, false},
+  };
+  for (const Case& c : cases) {
+    Worker& w = rig.fresh(from_fen(board_test::START_FEN), 4);
+    for (int ply = 0; ply < 8; ++ply) {
+      HashKey& slot = ply < 4 ? rig.gameKeys[ply] : w.lineKeys[ply - 4];
+      slot = std::find(c.marks.begin(), c.marks.end(), ply) != c.marks.end() ? k : other;
+    }
+    EXPECT_EQ(w.record_and_repeats(8, k), c.third) << c.name;
+    EXPECT_EQ(w.lineKeys[4], k) << c.name;
   }
 }
 
@@ -111,7 +142,7 @@ TEST_F(AlphaBetaTest, CheckAndPromotionExtendDepthZero) {
   Move a8q = text_move(before, "a7a8q");
   domove(promo.board, promo.map, a8q, WHITE, 1, NO_MOVE);
   promo.side = BLACK;
-  promo.last = a8q;
+  promo.lastMove = a8q;
   ASSERT_FALSE(in_check(promo.board, BLACK));
   search(promo, 0, 9, -32000, 32000);
   EXPECT_EQ(horizon_of(promo.board.hash), 1 + 9);
@@ -146,7 +177,7 @@ TEST_F(AlphaBetaTest, TableEntryBoundAndMove) {
     TTEntry e;
     ASSERT_EQ(rig.table.probe(p.board.hash, e), 1);
     ASSERT_EQ(e.flag, c.flag);
-    int16_t s = search(p, depth, ply, c.alpha, c.beta, 1, false);
+    int16_t s = search(p, depth, ply, c.alpha, c.beta, true, false);
     EXPECT_EQ(s, c.expected == NONE ? real : c.expected) << c.name;
     EXPECT_EQ(stats().ttMove, c.ttMove) << c.name;
     if (c.expected != NONE && c.ttMove == 0) EXPECT_EQ(stats().nodes, 1u) << c.name;
@@ -167,7 +198,7 @@ TEST_F(AlphaBetaTest, TableMoveIsSearchedFirst) {
   const Move qf1a6 = text_move(p, "f1a6");
   rig.fresh(p, ply);
   rig.table.store(p.board.hash, qf1a6, 0, TT_LOWER, 1);
-  search(p, 1, ply, 100, 101, 1, false);
+  search(p, 1, ply, 100, 101, true, false);
   ASSERT_EQ(rig.table.probe(p.board.hash, e), 1);
   EXPECT_EQ(text_of(e.move), "f1a6");
   EXPECT_EQ(stats().ttMove, 1);
@@ -252,14 +283,14 @@ TEST_F(AlphaBetaTest, LateMoveReductionOnlyWhereAllowed) {
     Position p = from_fen(c.fen);
     const int inCheck = in_check(p.board, p.side);
     const int D = c.depth + inCheck;
-    search(p, c.depth, c.ply, c.alpha, c.beta, 0);
+    search(p, c.depth, c.ply, c.alpha, c.beta, false);
     Move list[MAX_MOVES];
-    const int n = genquiets(p.board, p.map, list, p.side);
+    const int n = genquiets(p, list);
     ASSERT_GE(n, 5) << c.name;
     int reducedSeen = 0, checkSeen = 0;
     for (int j = 0; j < n; ++j) {
       Position after = p;
-      domove(after.board, after.map, list[j], p.side, 1, p.last);
+      domove(after.board, after.map, list[j], p.side, 1, p.lastMove);
       const int givesCheck = in_check(after.board, p.side ^ 1);
       const bool reduced = c.reduce && j >= 3 && !givesCheck;
       // The child's extended depth: one less than the node's, one less again
@@ -282,30 +313,28 @@ TEST_F(AlphaBetaTest, ReducedMoveThatCutsIsSearchedAgainAtFullDepth) {
   // 2 + ply + 2) rather than the depth 1 of the reduced search.
   Position p = from_fen("6k1/8/2n1n3/8/3P4/2P1P3/8/1N4NK w - - 0 1");
   const int ply = 4;
-  const int16_t e = int16_t(evaluate(p.board, p.map, WHITE, 0, ply, rig.worker->pawns));
+  const int16_t e = int16_t(evaluate(p, false, ply, rig.worker->pawns));
   const int16_t alpha = int16_t(e + 150);
   Move list[MAX_MOVES];
-  const int n = genquiets(p.board, p.map, list, WHITE);
+  const int n = genquiets_as(p, list, WHITE);
   const Move fork = text_move(p, "d4d5");
   int j = 0;
-  while (j < n && move_id(list[j]) != move_id(fork)) ++j;
+  while (j < n && list[j] != fork) ++j;
   ASSERT_GE(j, 3);
   ASSERT_LT(j, n);
 
-  const int16_t s = search(p, 4, ply, alpha, int16_t(alpha + 1), 0);
+  const int16_t s = search(p, 4, ply, alpha, int16_t(alpha + 1), false);
   EXPECT_GT(s, alpha);
   TTEntry entry;
   ASSERT_EQ(rig.table.probe(p.board.hash, entry), 1);
-  EXPECT_EQ(move_id(entry.move), move_id(fork));
+  EXPECT_EQ(entry.move, fork);
 
   Position child = p;
-  domove(child.board, child.map, fork, WHITE, 1, NO_MOVE);
-  child.side = BLACK;
-  child.last = fork;
+  domove(child, fork);
   Move replies[MAX_MOVES];
-  ASSERT_GT(genquiets(child.board, child.map, replies, BLACK), 0);
+  ASSERT_GT(genquiets(child, replies), 0);
   Position grandchild = child;
-  domove(grandchild.board, grandchild.map, replies[0], BLACK, 1, fork);
+  domove(grandchild, replies[0]);
   ASSERT_FALSE(in_check(grandchild.board, WHITE));
   EXPECT_EQ(horizon_of(grandchild.board.hash), 2 + ply + 2) << text_of(replies[0]);
 }
@@ -355,7 +384,7 @@ TEST_F(AlphaBetaTest, MoveFitTest) {
   };
   for (const Case& c : cases) {
     Position p = from_fen(c.fen);
-    EXPECT_EQ(tt_move_fits(p.board, p.map, p.side, c.m), c.fits) << c.name;
+    EXPECT_EQ(tt_move_fits(p, c.m), c.fits) << c.name;
   }
 
   // Every legal move fits, along a few pseudo-random games.
@@ -365,16 +394,14 @@ TEST_F(AlphaBetaTest, MoveFitTest) {
     Position p = from_fen(fen);
     for (int step = 0; step < 80; ++step) {
       Move all[MAX_MOVES];
-      int n = genmoves(p.board, p.map, all, p.side, p.last);
+      int n = genmoves(p, all);
       if (n == 0) break;
-      for (int i = 0; i < n; ++i) {
-        ASSERT_EQ(tt_move_fits(p.board, p.map, p.side, all[i]), 1) << text_of(all[i]);
-      }
+      for (int i = 0; i < n; ++i) { ASSERT_EQ(tt_move_fits(p, all[i]), 1) << text_of(all[i]); }
       rng = rng * 1103515245u + 12345u;
       Move m = all[(rng >> 16) % uint32_t(n)];
-      domove(p.board, p.map, m, p.side, 1, p.last);
+      domove(p.board, p.map, m, p.side, 1, p.lastMove);
       p.side ^= 1;
-      p.last = m;
+      p.lastMove = m;
     }
   }
 }
@@ -387,7 +414,7 @@ TEST_F(AlphaBetaTest, MisfitTableMoveIsIgnored) {
   const Counters expected = counters(stats());
   rig.fresh(p, 4);
   rig.table.store(p.board.hash, make_move(35, 51, 51, QUEEN, QUEEN, EMPTY), 0, TT_LOWER, 0);
-  EXPECT_EQ(search(p, 4, 4, -32000, 32000, 1, false), plain);
+  EXPECT_EQ(search(p, 4, 4, -32000, 32000, true, false), plain);
   EXPECT_EQ(counters(stats()), expected);
 }
 
@@ -400,7 +427,7 @@ TEST_F(AlphaBetaTest, HistoryEndIsNeverPassed) {
   Position p = from_fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   for (int ply : {1020, 1023, 1024, 5000}) {
     rig.fresh(p, ply < GAME_HISTORY_SIZE ? ply : 0);
-    int16_t s = search(p, 4, ply, -32000, 32000, 1, false);
+    int16_t s = search(p, 4, ply, -32000, 32000, true, false);
     EXPECT_GT(s, -500) << ply;
     EXPECT_LT(s, 500) << ply;
     EXPECT_GT(stats().nodes, 100u) << ply;
@@ -408,7 +435,7 @@ TEST_F(AlphaBetaTest, HistoryEndIsNeverPassed) {
     EXPECT_LT(stats().moves, 100000000u) << ply;
     EXPECT_GE(stats().betaCuts, 0) << ply;
     EXPECT_LT(stats().betaCuts, 10000000) << ply;
-    EXPECT_EQ(rig.worker->nodeLimit, 0u) << ply;
+    EXPECT_EQ(rig.worker->limits.nodeLimit, 0u) << ply;
     EXPECT_EQ(rig.worker->aborted, 0) << ply;
     EXPECT_EQ(rig.worker->table, &rig.table) << ply;
   }

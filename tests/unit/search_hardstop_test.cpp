@@ -52,7 +52,8 @@ SearchRun search(const char* fen, int depth, int timeLimit, unsigned long nodeLi
   limits.hardMs = timeLimit;
   limits.nodeLimit = nodeLimit;
   RecordingReporter rec;
-  const SearchResult r = rootsearch(*rig.worker, game, limits, &rec);
+  const SearchResult r =
+      rootsearch(*rig.worker, game, make_root_moves(game.pos, limits), limits, &rec);
   EXPECT_TRUE(rig.holds(p)) << fen;
   return {masked_lines(rec), r.best, r.score, counters(r.stats), r.aborted};
 }
@@ -109,7 +110,7 @@ TEST_F(HardStopTest, ReachedLimitPlaysTheLastCompletedIteration) {
         EXPECT_EQ(stopped.score, -32000);
         Position p = from_fen(fen);
         Move list[MAX_MOVES];
-        genmoves(p.board, p.map, list, p.side, p.last);
+        genmoves(p, list);
         EXPECT_EQ(move_id(stopped.move), move_id(list[0]));
       } else {
         int score = 0;
@@ -138,7 +139,7 @@ TEST_F(HardStopTest, WallClockLimitEndsALongSearch) {
   // limit, the first root move, unsearched.
   Position p = from_fen(fen);
   Move list[MAX_MOVES];
-  const int n = genmoves(p.board, p.map, list, p.side, p.last);
+  const int n = genmoves(p, list);
   int legal = 0;
   for (int k = 0; k < n; ++k) legal |= move_id(list[k]) == move_id(r.move);
   EXPECT_TRUE(legal);

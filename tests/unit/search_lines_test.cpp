@@ -21,7 +21,7 @@ protected:
     const Position p = from_fen(fen);
     game = game_of(p, 0);
     rec = RecordingReporter{};
-    return rootsearch(*rig.worker, game, limits, &rec);
+    return rootsearch(*rig.worker, game, make_root_moves(game.pos, limits), limits, &rec);
   }
   SearchRig rig;
   Game game;
@@ -35,12 +35,12 @@ TEST_F(LinesTest, EachIterationReportsItsLinesBestFirst) {
   const std::vector<SearchProgress> lines = rec.of(RecordingReporter::ITERATION);
   ASSERT_EQ(lines.size(), 5u * 3u);
   for (int depth = 1; depth <= 5; ++depth) {
-    std::set<Move> moves;
+    std::set<uint64_t> moves;
     for (int j = 0; j < 3; ++j) {
       const SearchProgress& line = lines[size_t(3 * (depth - 1) + j)];
       EXPECT_EQ(line.depth, depth);
       EXPECT_EQ(line.line, j + 1);
-      moves.insert(move_id(line.move));
+      moves.insert(move_id(line.move).bits);
       if (j > 0) EXPECT_LE(line.score, lines[size_t(3 * (depth - 1) + j - 1)].score);
     }
     EXPECT_EQ(moves.size(), 3u) << "three different moves at depth " << depth;
@@ -131,15 +131,15 @@ TEST(RootMoves, TheGeneratorsAndWhatItLeavesOut) {
   for (const auto& c : Cases) {
     SCOPED_TRACE(std::string(c.fen) + " MultiPV " + std::to_string(c.multiPv));
     Position p = from_fen(c.fen);
-    Move list[MAX_MOVES];
-    const int generated = genmoves(p.board, p.map, list, p.side, p.last);
     std::vector<Move> named;
     for (const char* t : c.named) named.push_back(text_move(p, t));
     SearchLimits limits;
     limits.multiPv = c.multiPv;
     limits.searchMoves = named.data();
     limits.searchMoveCount = int(named.size());
-    const int n = root_moves(p.board, p.map, p.side, list, generated, limits);
+    const RootMoves root = make_root_moves(p, limits);
+    const Move* list = root.moves;
+    const int n = root.count;
     ASSERT_EQ(size_t(n), c.head.size() + c.tail.size());
     std::set<std::string> head;
     for (size_t k = 0; k < c.head.size(); ++k) head.insert(text_of(list[k]));
@@ -167,9 +167,7 @@ TEST(EngineThreads, BackAtOneThreadTheSearchIsExactlyTheSingleOne) {
   Game g2 = game_of(p, 0);
   const SearchResult parallel = engine.think(g2, depth_limits(6), nullptr);
   char text[8];
-  EXPECT_NE(
-      legal_move_from_text(g2.board, g2.map, g2.side, g2.lastMove, move_text(parallel.best, text)),
-      NO_MOVE);
+  EXPECT_NE(legal_move_from_text(g2.pos, move_text(parallel.best, text)), NO_MOVE);
   EXPECT_GE(parallel.depth, 6);
 
   engine.set_threads(1);

@@ -9,9 +9,9 @@ using namespace search_test;
 
 class QSearchTest : public ::testing::Test {
 protected:
-  int16_t run(const Position& p, int16_t alpha, int16_t beta, int ply = 0, int countStats = 1) {
+  int16_t run(const Position& p, int16_t alpha, int16_t beta, int ply = 0, bool counted = true) {
     Worker& w = rig.fresh(p, ply);
-    int16_t s = qsearch(w, p.side, 0, ply, p.last, alpha, beta, countStats);
+    int16_t s = qsearch(w, 0, ply, alpha, beta, counted);
     EXPECT_TRUE(rig.holds(p)) << "board not restored";
     return s;
   }
@@ -19,8 +19,7 @@ protected:
 
   // Stand-pat score of the side to move, from the evaluation.
   int16_t stand_pat(Position& p, int ply) {
-    int e = int16_t(
-        evaluate(p.board, p.map, p.side, in_check(p.board, p.side), ply, rig.worker->pawns));
+    int e = int16_t(evaluate(p, in_check(p.board, p.side), ply, rig.worker->pawns));
     return int16_t(p.side == BLACK ? -e : e);
   }
 
@@ -93,8 +92,8 @@ TEST_F(QSearchTest, CaptureReachingBetaIsReturnedUnchanged) {
   Position p = from_fen("6k1/8/8/3q4/8/8/8/3R2K1 w - - 0 1");
   Position after = p;
   Move rxd5 = text_move(p, "d1d5");
-  domove(after.board, after.map, rxd5, WHITE, 1, NO_MOVE);
-  int16_t expected = int16_t(evaluate(after.board, after.map, BLACK, 0, 1, rig.worker->pawns));
+  domove(after, rxd5);
+  int16_t expected = int16_t(evaluate(after, false, 1, rig.worker->pawns));
   ASSERT_GT(expected, 100);
   EXPECT_EQ(run(p, -32000, 100), expected);
   EXPECT_EQ(stats().betaCuts, 1);

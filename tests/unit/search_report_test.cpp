@@ -22,7 +22,6 @@ TEST(SearchReport, ReporterHearsEveryIterationAndNothingIsPrinted) {
   game.reset();
   game.set_fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   game.ply = 6;
-  const HashKey root = game.board.hash;
   RecordingReporter rec;
   testing::internal::CaptureStdout();
   const SearchResult r = engine->think(game, depth_limits(5), &rec);
@@ -38,23 +37,30 @@ TEST(SearchReport, ReporterHearsEveryIterationAndNothingIsPrinted) {
   ASSERT_EQ(iterations.size(), 5u);
   for (size_t i = 0; i < iterations.size(); ++i) {
     EXPECT_EQ(iterations[i].depth, int(i) + 1);
-    EXPECT_EQ(iterations[i].side, WHITE);
     EXPECT_EQ(iterations[i].rootPly, 6);
-    EXPECT_EQ(iterations[i].table, &engine->table());
+    // Each iteration's variation starts with its move and is at most as
+    // long as the iteration is deep.
+    ASSERT_GE(iterations[i].pv.length, 1);
+    EXPECT_LE(iterations[i].pv.length, int(i) + 1);
+    EXPECT_EQ(iterations[i].pv.moves[0], iterations[i].move);
   }
   const SearchProgress& last = iterations.back();
   EXPECT_EQ(last.move, r.best);
   EXPECT_EQ(last.score, r.score);
   EXPECT_EQ(last.nodes, r.stats.nodes);
-  // A new best is reported on the position after its move, the opponent to
-  // move.
+  // The result carries the variation last reported, and its second move as
+  // the reply to ponder on.
+  ASSERT_EQ(r.pv.length, last.pv.length);
+  for (int k = 0; k < r.pv.length; ++k) EXPECT_EQ(r.pv.moves[k], last.pv.moves[k]) << k;
+  ASSERT_GE(r.pv.length, 2);
+  EXPECT_EQ(r.ponder(), last.pv.moves[1]);
+  // A new best is reported with its move alone.
   int bests = 0;
   for (const RecordingReporter::Report& report : rec.reports) {
     if (report.kind != RecordingReporter::NEW_BEST) continue;
     ++bests;
-    EXPECT_EQ(report.progress.side, BLACK);
-    EXPECT_EQ(report.progress.lastMove, report.progress.move);
-    EXPECT_NE(report.boardKey, root);
+    ASSERT_EQ(report.progress.pv.length, 1);
+    EXPECT_EQ(report.progress.pv.moves[0], report.progress.move);
   }
   EXPECT_GT(bests, 0);
   // With no reporter at all the search is the same and silent.
@@ -72,9 +78,7 @@ void store_line(TranspositionTable& table, Position p, std::initializer_list<con
   for (const char* t : texts) {
     const Move m = board_test::text_move(p, t);
     table.store(p.board.hash, m, 0, TT_EXACT, 10);
-    domove(p.board, p.map, m, p.side, 1, p.last);
-    p.last = m;
-    p.side ^= 1;
+    domove(p, m);
   }
 }
 
@@ -92,7 +96,7 @@ TEST(SearchReport, PrincipalVariationFollowsLegalTableMoves) {
   const Position before = p;
   Move pv[MAX_PV_LENGTH];
   auto walk = [&](int max, Move first = NO_MOVE) {
-    const int n = tt_principal_variation(table, p.board, p.map, p.side, p.last, pv, max, first);
+    const int n = tt_principal_variation(table, p, pv, max, first);
     EXPECT_TRUE(same_position(p, before));
     return line_of(pv, n);
   };
@@ -125,7 +129,7 @@ Game played(const char* fen, std::initializer_list<const char*> moves) {
   const char* why = "";
   EXPECT_TRUE(g.set_checked_fen(fen, &why)) << why;
   for (const char* t : moves) {
-    const Move m = legal_move_from_text(g.board, g.map, g.side, g.lastMove, t);
+    const Move m = legal_move_from_text(g.pos, t);
     EXPECT_NE(m, NO_MOVE) << t;
     g.play(m);
   }
@@ -142,18 +146,10 @@ TEST(SearchReport, PrincipalVariationEndsAtTheGamesDraws) {
   TranspositionTable& table = rig.table;
   Move pv[MAX_PV_LENGTH];
   auto walk = [&](Game& g, const Game* history) {
-    const int n = tt_principal_variation(table, g.board, g.map, g.side, g.lastMove, pv,
-                                         MAX_PV_LENGTH, NO_MOVE, history);
+    const int n = tt_principal_variation(table, g.pos, pv, MAX_PV_LENGTH, NO_MOVE, history);
     return line_of(pv, n);
   };
-  auto position_of = [](const Game& g) {
-    Position p;
-    p.board = g.board;
-    memcpy(p.map, g.map, sizeof p.map);
-    p.side = g.side;
-    p.last = g.lastMove;
-    return p;
-  };
+  auto position_of = [](const Game& g) { return g.pos; };
 
   // The knights out and back twice, then Nc3: the start position has stood
   // at plies 0, 4 and 8, the one after Nf3 at plies 1 and 5. The line's
@@ -196,27 +192,31 @@ TEST(SearchReport, PrincipalVariationEndsAtTheGamesDraws) {
   EXPECT_EQ(walk(f2, &f2), Line{"e8d8"});
 }
 
-TEST(SearchReport, PrincipalVariationAfterASearchStartsWithItsMove) {
+TEST(SearchReport, SearchReturnsTheVariationOfItsMove) {
   SearchRig rig;
   Position p = from_fen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   const Position before = p;
-  const Move best = rootsearch(*rig.worker, game_of(p), depth_limits(6), nullptr).best;
+  const SearchLimits limits = depth_limits(6);
+  const Game game = game_of(p);
+  const SearchResult r =
+      rootsearch(*rig.worker, game, make_root_moves(game.pos, limits), limits, nullptr);
+  ASSERT_GE(r.pv.length, 2);
+  EXPECT_LE(r.pv.length, 6);
+  EXPECT_EQ(r.pv.moves[0], r.best);
+  EXPECT_EQ(r.ponder(), r.pv.moves[1]);
+  // It is the line the table holds after the search, walked from the root.
   Move pv[MAX_PV_LENGTH];
-  const int n =
-      tt_principal_variation(rig.table, p.board, p.map, p.side, p.last, pv, MAX_PV_LENGTH, best);
+  const int n = tt_principal_variation(rig.table, p, pv, 6, r.best);
   EXPECT_TRUE(same_position(p, before));
-  ASSERT_GE(n, 1);
-  EXPECT_EQ(move_id(pv[0]), move_id(best));
+  ASSERT_EQ(n, r.pv.length);
+  for (int k = 0; k < n; ++k) EXPECT_EQ(pv[k], r.pv.moves[k]) << k;
   // Every move of the line is legal where it stands.
   Position at = p;
   for (int k = 0; k < n; ++k) {
     char text[8];
-    const Move legal =
-        legal_move_from_text(at.board, at.map, at.side, at.last, move_text(pv[k], text));
-    ASSERT_EQ(move_id(legal), move_id(pv[k])) << k;
-    domove(at.board, at.map, legal, at.side, 1, at.last);
-    at.last = legal;
-    at.side ^= 1;
+    const Move legal = legal_move_from_text(at, move_text(r.pv.moves[k], text));
+    ASSERT_EQ(legal, r.pv.moves[k]) << k;
+    domove(at, legal);
   }
 }
 

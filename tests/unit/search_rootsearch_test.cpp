@@ -9,6 +9,7 @@
 #include "board/check.h"
 #include "engine/engine.h"
 #include "search/statistics.h"
+#include "tests/core_hooks.h"
 #include "tests/core_system.h"
 #include "tests/unit/search_test_util.h"
 
@@ -43,11 +44,13 @@ protected:
     rec = RecordingReporter{};
     SearchLimits limits = depth_limits(maxDepth);
     limits.budgetMs = budgetMs;
-    const SearchResult r = rootsearch(*rig.worker, game, limits, &rec);
+    const SearchResult r =
+        rootsearch(*rig.worker, game, make_root_moves(game.pos, limits), limits, &rec);
     EXPECT_EQ(std::memcmp(&before, &game, sizeof game), 0) << "game changed";
-    EXPECT_EQ(std::memcmp(&rig.worker->board, &game.board, sizeof game.board), 0)
+    EXPECT_EQ(std::memcmp(&rig.worker->pos.board, &game.pos.board, sizeof game.pos.board), 0)
         << "board not restored";
-    EXPECT_EQ(std::memcmp(rig.worker->map, game.map, sizeof game.map), 0) << "map not restored";
+    EXPECT_EQ(std::memcmp(rig.worker->pos.map, game.pos.map, sizeof game.pos.map), 0)
+        << "map not restored";
     // The statistics go out through the engine, with the result's counts
     // (EngineThinkTest); the root search itself only returns them.
     EXPECT_EQ(rec.count(RecordingReporter::FINISHED), 0);
@@ -61,7 +64,7 @@ protected:
 TEST_F(RootSearchTest, NoIterationWithoutTimeOrDepth) {
   Position p = from_fen(board_test::START_FEN);
   Move list[MAX_MOVES];
-  genmoves(p.board, p.map, list, WHITE, NO_MOVE);
+  genmoves_as(p, list, WHITE, NO_MOVE);
   for (int limit : {0, -3}) {
     // Depth limit 0 or below: the heading and the statistics, nothing searched.
     const SearchResult r = run(p, limit);
@@ -92,7 +95,7 @@ TEST_F(RootSearchTest, NoIterationWithoutTimeOrDepth) {
 TEST_F(RootSearchTest, TableMoveThatIsNoRootMoveIsNotPlayed) {
   Position p = from_fen(board_test::START_FEN);
   Move list[MAX_MOVES];
-  genmoves(p.board, p.map, list, WHITE, NO_MOVE);
+  genmoves_as(p, list, WHITE, NO_MOVE);
   rig.table.allocate(1);
   game = game_of(p, 40);
   // e2e5 fits the board (own pawn, empty square) but is no legal move.
@@ -207,7 +210,8 @@ TEST_F(RootSearchTest, EveryRootMoveARepetitionIteratesOnceWhenAsked) {
     limits.searchMoves = only;
     limits.searchMoveCount = 1;
     limits.endOnEmptyIteration = endEarly;
-    const SearchResult r = rootsearch(*rig.worker, game, limits, &rec);
+    const SearchResult r =
+        rootsearch(*rig.worker, game, make_root_moves(game.pos, limits), limits, &rec);
     EXPECT_EQ(move_id(r.best), move_id(ke8));
     EXPECT_EQ(r.score, 0);
     EXPECT_EQ(r.stats.nodes, 0u);
@@ -218,8 +222,9 @@ TEST_F(RootSearchTest, EveryRootMoveARepetitionIteratesOnceWhenAsked) {
   rig.table.allocate(1);
   game = game_of(p, ply);
   SearchLimits limits = depth_limits(4);
-  limits.endOnEmptyIteration = 1;
-  EXPECT_EQ(rootsearch(*rig.worker, game, limits, nullptr).depth, 4);
+  limits.endOnEmptyIteration = true;
+  EXPECT_EQ(rootsearch(*rig.worker, game, make_root_moves(game.pos, limits), limits, nullptr).depth,
+            4);
 }
 
 TEST_F(RootSearchTest, StalemateAndSingleMoveAndNoMove) {
@@ -235,7 +240,7 @@ TEST_F(RootSearchTest, StalemateAndSingleMoveAndNoMove) {
   // A single legal move (Ka8-b8) is still searched to the depth limit.
   Move list[MAX_MOVES];
   Position one = from_fen("k7/8/1K6/8/8/8/8/2Q5 b - - 0 1");
-  ASSERT_EQ(genmoves(one.board, one.map, list, BLACK, NO_MOVE), 1);
+  ASSERT_EQ(genmoves_as(one, list, BLACK, NO_MOVE), 1);
   SearchResult r = run(one, 3);
   EXPECT_EQ(r.best, list[0]);
   std::vector<std::string> lines = lines_of(rec.thinking());
@@ -258,8 +263,8 @@ TEST_F(RootSearchTest, LongGamesStayInsideHistory) {
     const SearchResult r = run(p, 3, ply);
     EXPECT_NE(r.best, NO_MOVE) << ply;
     EXPECT_EQ(rig.worker->table, &rig.table) << ply;
-    EXPECT_EQ(rig.worker->nodeLimit, 0u) << ply;
-    EXPECT_EQ(rig.worker->input, nullptr) << ply;
+    EXPECT_EQ(rig.worker->limits.nodeLimit, 0u) << ply;
+    EXPECT_EQ(rig.worker->limits.input, nullptr) << ply;
     // A depth-3 search of the start position visits a few thousand nodes.
     EXPECT_GT(r.stats.nodes, 20u) << ply;
     EXPECT_LT(r.stats.nodes, 100000u) << ply;
@@ -351,7 +356,7 @@ constexpr uint16_t E2E5_CODE = 36 | 12 << 6;
 
 TEST_F(EngineThinkTest, BookMoveOnlyUpToPly32) {
   engine->open_book(book_with(START_KEY, E2E4_CODE).c_str());
-  ASSERT_NE(engine->book().file(), nullptr);
+  ASSERT_TRUE(book_is_open(engine->book()));
   for (int ply : {0, 32}) {
     const SearchResult r = think(ply);
     EXPECT_EQ(text_of(r.best), "e2e4") << ply;
@@ -423,7 +428,7 @@ TEST_F(EngineThinkTest, NoLegalMoveNothingToPlayOrReport) {
     EXPECT_EQ(r.searched, 0) << fen;
     EXPECT_EQ(r.bookMove, 0) << fen;
     EXPECT_TRUE(rec.reports.empty()) << fen;
-    EXPECT_EQ(game.history[7], game.board.hash) << fen;
+    EXPECT_EQ(game.history[7], game.pos.board.hash) << fen;
     EXPECT_EQ(game.ply, 7);
   }
 }

@@ -26,7 +26,9 @@
 namespace search_test {
 
 using board_test::from_fen;
-using board_test::Position;
+using board_test::gencaptures_as;
+using board_test::genmoves_as;
+using board_test::genquiets_as;
 using board_test::same_position;
 using board_test::text_move;
 
@@ -47,30 +49,32 @@ struct SearchRig {
   }
 
   // An empty table and a worker ready to search p below the root at `ply`:
-  // p as its position, zero counters, no limit, an empty history with p's
-  // key recorded at `ply` (as the game records its position before a
-  // search).
+  // p as its position, zero counters, no limit, no game keys before it (an
+  // empty game history) and p's key first in the line.
   Worker& fresh(const Position& p, int ply = 0) {
     table.allocate(1);
     Worker& w = *worker;
-    w.board = p.board;
-    std::memcpy(w.map, p.map, sizeof w.map);
-    std::memset(w.history, 0, sizeof w.history);
-    w.record(ply, p.board.hash);
+    w.pos = p;
+    std::memset(gameKeys, 0, sizeof gameKeys);
+    w.gameKeys = gameKeys;
+    w.rootPly = ply;
+    w.lineKeys[0] = p.board.hash;
     w.stats = SearchStatistics{};
     w.visited = 0;
-    w.nodeLimit = 0;
+    w.limits = SearchLimits{};
     w.aborted = 0;
     w.clock = SearchClock{};
-    w.input = nullptr;
     return w;
   }
 
-  // 1 when the worker holds p's position again.
-  int holds(const Position& p) const {
-    return std::memcmp(&worker->board, &p.board, sizeof(Board)) == 0 &&
-           std::memcmp(worker->map, p.map, sizeof(PieceMap)) == 0;
+  // Whether the worker holds p's position again.
+  bool holds(const Position& p) const {
+    return std::memcmp(&worker->pos.board, &p.board, sizeof(Board)) == 0 &&
+           std::memcmp(worker->pos.map, p.map, sizeof(PieceMap)) == 0 &&
+           worker->pos.side == p.side && worker->pos.lastMove.bits == p.lastMove.bits;
   }
+
+  HashKey gameKeys[GAME_HISTORY_SIZE];
 };
 
 // The game a front end would hold for p at game ply `ply`: p's position, side
@@ -78,10 +82,7 @@ struct SearchRig {
 inline Game game_of(const Position& p, int ply = 0) {
   Game g;
   g.reset();
-  g.board = p.board;
-  std::memcpy(g.map, p.map, sizeof g.map);
-  g.side = p.side;
-  g.lastMove = p.last;
+  g.pos = p;
   g.ply = ply;
   g.record(p.board.hash);
   return g;
@@ -118,28 +119,27 @@ public:
   struct Report {
     Kind kind;
     SearchProgress progress; // ITERATION and NEW_BEST
-    HashKey boardKey;        // the key of progress.board at the call
     SearchStatistics stats;  // FINISHED
     Move move;               // BOOK_MOVE
     HashKey key;             // BOOK_KEY_MISSING
   };
   std::vector<Report> reports;
 
-  void search_started() override { reports.push_back({STARTED, {}, 0, {}, NO_MOVE, 0}); }
+  void search_started() override { reports.push_back({STARTED, {}, {}, NO_MOVE, 0}); }
   void iteration_done(const SearchProgress& p) override {
-    reports.push_back({ITERATION, p, p.board->hash, {}, NO_MOVE, 0});
+    reports.push_back({ITERATION, p, {}, NO_MOVE, 0});
   }
   void new_best(const SearchProgress& p) override {
-    reports.push_back({NEW_BEST, p, p.board->hash, {}, NO_MOVE, 0});
+    reports.push_back({NEW_BEST, p, {}, NO_MOVE, 0});
   }
   void search_finished(const SearchStatistics& s) override {
-    reports.push_back({FINISHED, {}, 0, s, NO_MOVE, 0});
+    reports.push_back({FINISHED, {}, s, NO_MOVE, 0});
   }
-  void book_move(Move m) override { reports.push_back({BOOK_MOVE, {}, 0, {}, m, 0}); }
+  void book_move(Move m) override { reports.push_back({BOOK_MOVE, {}, {}, m, 0}); }
   void book_key_missing(HashKey k) override {
-    reports.push_back({BOOK_KEY_MISSING, {}, 0, {}, NO_MOVE, k});
+    reports.push_back({BOOK_KEY_MISSING, {}, {}, NO_MOVE, k});
   }
-  void book_not_found() override { reports.push_back({NO_BOOK, {}, 0, {}, NO_MOVE, 0}); }
+  void book_not_found() override { reports.push_back({NO_BOOK, {}, {}, NO_MOVE, 0}); }
 
   int count(Kind kind) const {
     int n = 0;

@@ -2,15 +2,28 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <thread>
 
 #include "search/table.h"
+#include "tests/core_hooks.h"
 #include "tests/core_system.h"
 
 namespace {
 
 constexpr bool kEntry32 = sizeof(TTSlot) == 32;
+
+// A key's top bits address its slot: the highest key the last slot, the key
+// of the top bit alone the middle one, keys that differ below the index bits
+// the same slot.
+void expect_top_bits_index(const TranspositionTable& t) {
+  const uint32_t n = t.count();
+  EXPECT_EQ(t.index(~uint64_t(0)), n - 1) << n;
+  EXPECT_EQ(t.index(uint64_t(1) << 63), n / 2) << n;
+  EXPECT_EQ(t.index((uint64_t(1) << 63) | ((uint64_t(1) << (64 - std::countr_zero(n))) - 1)), n / 2)
+      << n;
+}
 
 class TTTest : public ::testing::Test {
 protected:
@@ -18,8 +31,10 @@ protected:
 
   // A key whose top bits address index i of the table; `low` varies the key
   // without changing the index.
-  HashKey key_at(uint32_t i, uint64_t low) const { return (uint64_t(i) << table.shift()) | low; }
-  TTEntry at(uint32_t i) const { return table.entry_at(i); }
+  HashKey key_at(uint32_t i, uint64_t low) const {
+    return (uint64_t(i) << (64 - std::countr_zero(table.count()))) | low;
+  }
+  TTEntry at(uint32_t i) const { return tt_slot_entry(table, i); }
   // 1 when a probe for key finds an entry that is exactly slot i's.
   int found_in(HashKey key, uint32_t i) const {
     TTEntry e;
@@ -46,19 +61,15 @@ TEST_F(TTTest, SizesAndShifts) {
     table.allocate(c.mb);
     const uint32_t want = kEntry32 ? c.count32 : c.count28;
     EXPECT_EQ(table.count(), want) << c.mb << " MB";
-    EXPECT_EQ(uint64_t(1) << (64 - table.shift()), want) << c.mb << " MB";
+    expect_top_bits_index(table);
   }
-  table.allocate(64);
-  EXPECT_EQ(table.shift(), 43);
-  table.allocate(1);
-  EXPECT_EQ(table.shift(), 49);
 }
 
 TEST_F(TTTest, LargestSizeAndOutOfRangeValues) {
   table.allocate(2047);
   if (kEntry32) {
     EXPECT_EQ(table.count(), 33554432u);
-    EXPECT_EQ(table.shift(), 39);
+    expect_top_bits_index(table);
   } else {
     // 2^26 entries of 28 bytes wanted; a 32-bit process may get half of that.
     EXPECT_LE(table.count(), 67108864u);
@@ -69,7 +80,7 @@ TEST_F(TTTest, LargestSizeAndOutOfRangeValues) {
   for (int mb : {0, -5}) {
     table.allocate(mb);
     EXPECT_EQ(table.count(), 32768u) << mb;
-    EXPECT_EQ(table.shift(), 49) << mb;
+    expect_top_bits_index(table);
   }
   table.allocate(1 << 20);
   EXPECT_EQ(table.count(), largest);
@@ -97,18 +108,18 @@ TEST_F(TTTest, BucketSlotsAndReplacement) {
     const uint32_t s0 = i, s1 = i ^ 1, s2 = i ^ 2;
     table.allocate(1);
     // Horizon 0 is not above an empty slot's 0: straight to the third slot.
-    table.store(key_at(i, 1), 11, 10, TT_LOWER, 0);
+    table.store(key_at(i, 1), Move{11}, 10, TT_LOWER, 0);
     EXPECT_EQ(at(s2).key, key_at(i, 1));
     // Any positive horizon takes the first slot of an empty bucket.
-    table.store(key_at(i, 2), 22, 20, TT_EXACT, 5);
+    table.store(key_at(i, 2), Move{22}, 20, TT_EXACT, 5);
     EXPECT_EQ(at(s0).key, key_at(i, 2));
     // Not above 5 but above 0: the second slot.
-    table.store(key_at(i, 3), 33, 30, TT_LOWER, 5 - 2);
+    table.store(key_at(i, 3), Move{33}, 30, TT_LOWER, 5 - 2);
     EXPECT_EQ(at(s1).key, key_at(i, 3));
     // Not above either: the third slot is overwritten whatever it holds.
-    table.store(key_at(i, 4), 44, -40, TT_EXACT, 3);
+    table.store(key_at(i, 4), Move{44}, -40, TT_EXACT, 3);
     EXPECT_EQ(at(s2).key, key_at(i, 4));
-    EXPECT_EQ(at(s2).move, 44u);
+    EXPECT_EQ(at(s2).move.bits, 44u);
     EXPECT_EQ(at(s2).score, -40);
     EXPECT_EQ(at(s2).flag, TT_EXACT);
     EXPECT_EQ(at(s0).key, key_at(i, 2));
@@ -116,7 +127,7 @@ TEST_F(TTTest, BucketSlotsAndReplacement) {
     // The fourth slot of the group is never used.
     EXPECT_EQ(at(i ^ 3).key, 0u);
     // A deeper store replaces the first slot.
-    table.store(key_at(i, 5), 55, 50, TT_LOWER, 6);
+    table.store(key_at(i, 5), Move{55}, 50, TT_LOWER, 6);
     EXPECT_EQ(at(s0).key, key_at(i, 5));
     TTEntry e;
     EXPECT_EQ(table.probe(key_at(i, 2), e), 0);
@@ -128,38 +139,38 @@ TEST_F(TTTest, BucketSlotsAndReplacement) {
 
 TEST_F(TTTest, SameKeyTwiceProbeFindsEarlierSlot) {
   const HashKey k = key_at(8, 77);
-  table.store(k, 1, 100, TT_LOWER, 4);
-  table.store(k, 2, 200, TT_EXACT, 4); // not above 4: second slot
+  table.store(k, Move{1}, 100, TT_LOWER, 4);
+  table.store(k, Move{2}, 200, TT_EXACT, 4); // not above 4: second slot
   EXPECT_EQ(at(8).score, 100);
   EXPECT_EQ(at(9).score, 200);
   TTEntry e;
   ASSERT_EQ(table.probe(k, e), 1);
   EXPECT_EQ(e.score, 100);
-  EXPECT_EQ(e.move, 1u);
+  EXPECT_EQ(e.move.bits, 1u);
 }
 
 TEST_F(TTTest, HorizonIsSignedEightBits) {
   // D + ply = 130 is stored as -126, which compares below an empty slot's 0.
   const HashKey k = key_at(40, 9);
-  table.store(k, 1, 0, TT_LOWER, int8_t(130));
+  table.store(k, Move{1}, 0, TT_LOWER, int8_t(130));
   EXPECT_EQ(at(42).key, k);
   EXPECT_EQ(at(42).horizon, -126);
   // 127 is the largest: it beats the -126 entry as well as the empty slots.
-  table.store(key_at(40, 10), 1, 0, TT_LOWER, int8_t(127));
+  table.store(key_at(40, 10), Move{1}, 0, TT_LOWER, int8_t(127));
   EXPECT_EQ(at(40).horizon, 127);
 }
 
 TEST_F(TTTest, HashfullSamplesTheFirstThousandSlots) {
   // One entry in every fourth slot of the first thousand (the first slot of
   // each bucket group), and entries past them, which are not sampled.
-  for (uint32_t i = 0; i < 1000; i += 4) table.store(key_at(i, 1), 1, 0, TT_EXACT, 1);
+  for (uint32_t i = 0; i < 1000; i += 4) table.store(key_at(i, 1), Move{1}, 0, TT_EXACT, 1);
   EXPECT_EQ(table.hashfull(), 250);
-  for (uint32_t i = 1000; i < 3000; ++i) table.store(key_at(i, 1), 1, 0, TT_EXACT, 1);
+  for (uint32_t i = 1000; i < 3000; ++i) table.store(key_at(i, 1), Move{1}, 0, TT_EXACT, 1);
   EXPECT_EQ(table.hashfull(), 250);
   // An entry stored with the flag of an empty slot counts as empty.
-  table.store(key_at(1, 1), 1, 0, TT_EMPTY, 1);
+  table.store(key_at(1, 1), Move{1}, 0, TT_EMPTY, 1);
   EXPECT_EQ(table.hashfull(), 250);
-  table.store(key_at(2, 2), 1, 0, TT_LOWER, 1);
+  table.store(key_at(2, 2), Move{1}, 0, TT_LOWER, 1);
   EXPECT_EQ(table.hashfull(), 251);
 }
 
@@ -168,7 +179,7 @@ TEST_F(TTTest, ConcurrentWritesOfOneSlotNeverReadAsAMixture) {
   // goes to the bucket's third slot every time) while this one probes for
   // both keys: a probe finds one of the two entries whole, or nothing.
   const HashKey keyA = key_at(500, 0x1111), keyB = key_at(500, 0x2222);
-  const Move moveA = 0x2AAAAAAA, moveB = 0x15555555;
+  const Move moveA{0x2AAAAAAA}, moveB{0x15555555};
   std::atomic<int> stop{0};
   auto writer = [&](HashKey key, Move move, int16_t score, uint8_t flag) {
     while (!stop.load(std::memory_order_relaxed)) table.store(key, move, score, flag, 0);
@@ -211,13 +222,13 @@ TEST_F(TTTest, RefusedMemoryHalvesTheTableUntilItFits) {
     small.allocate(64);
     const uint32_t want = memory == &oneMb ? 32768u : 4u;
     EXPECT_EQ(small.count(), want);
-    EXPECT_EQ(uint64_t(1) << (64 - small.shift()), want);
+    expect_top_bits_index(small);
     const HashKey k = 0x0123456789ABCDEFull;
-    small.store(k, 7, 42, TT_EXACT, 3);
+    small.store(k, Move{7}, 42, TT_EXACT, 3);
     TTEntry e;
     ASSERT_EQ(small.probe(k, e), 1);
     EXPECT_EQ(e.score, 42);
-    EXPECT_EQ(e.move, 7u);
+    EXPECT_EQ(e.move.bits, 7u);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "board/fen.h"
 #include "board/movegen.h"
 #include "board/movetext.h"
+#include "tests/core_hooks.h"
 #include "tests/fuzz/book_session.h"
 #include "tests/fuzz/corpus_files.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -48,8 +49,8 @@ TEST(FuzzRegression, PawnTextLandingOnTheEdgeBehindItsOwnEnPassantRank) {
     d.s.reset();
     d.s.memoryMb = 1;
     d.quiet(c.setboard);
-    ASSERT_EQ(d.s.game.side, c.side);
-    const Move m = parse_move(c.text, d.s.game.board, d.s.game.map, d.s.game.side);
+    ASSERT_EQ(d.s.game.pos.side, c.side);
+    const Move m = parse_move(c.text, d.s.game.pos);
     EXPECT_EQ(move_from(m), c.from) << c.text;
     EXPECT_EQ(move_to(m), c.to) << c.text;
     EXPECT_EQ(move_capsq(m), c.to) << c.text;
@@ -61,9 +62,9 @@ TEST(FuzzRegression, PawnTextLandingOnTheEdgeBehindItsOwnEnPassantRank) {
     d.quiet("force\n");
     d.quiet("usermove " + std::string(c.text) + "\n");
     EXPECT_EQ(d.s.game.ply, 1);
-    EXPECT_EQ(d.s.game.map[c.to], uint64_t(PAWN)) << c.text;
-    EXPECT_EQ(d.s.game.map[c.from], uint64_t(EMPTY)) << c.text;
-    EXPECT_TRUE(fuzz::consistent_board(d.s.game.board, d.s.game.map)) << c.text;
+    EXPECT_EQ(d.s.game.pos.map[c.to], uint64_t(PAWN)) << c.text;
+    EXPECT_EQ(d.s.game.pos.map[c.from], uint64_t(EMPTY)) << c.text;
+    EXPECT_TRUE(fuzz::consistent_board(d.s.game.pos.board, d.s.game.pos.map)) << c.text;
   }
 }
 
@@ -76,20 +77,17 @@ TEST(FuzzRegression, PawnTextLandingOnTheEdgeBehindItsOwnEnPassantRank) {
 TEST(FuzzRegression, EnPassantNeverLandsOnAnOccupiedSquare) {
   fuzz::init_tables_once();
   // White pawns e6 and d5, the black pawn on e5 just arrived from e3.
-  Board board;
-  PieceMap map;
-  int side = WHITE;
-  read_fen("4k3/8/4P3/3Pp3/8/8/8/4K3 w - - 0 1", board, map, side);
-  const Move backwards = make_move(20, 36, 36, PAWN, PAWN, EMPTY);
-  Board boardBefore = board;
-  PieceMap mapBefore;
-  memcpy(mapBefore, map, sizeof map);
+  Position pos{};
+  pos.side = WHITE;
+  read_fen("4k3/8/4P3/3Pp3/8/8/8/4K3 w - - 0 1", pos);
+  pos.lastMove = make_move(20, 36, 36, PAWN, PAWN, EMPTY); // backwards
+  const Position unmoved = pos;
   Move list[MAX_MOVES];
-  const int n = genmoves(board, map, list, WHITE, backwards);
-  EXPECT_EQ(memcmp(&board, &boardBefore, sizeof board), 0);
-  EXPECT_EQ(memcmp(map, mapBefore, sizeof map), 0);
+  const int n = genmoves(pos, list);
+  EXPECT_EQ(memcmp(&pos.board, &unmoved.board, sizeof pos.board), 0);
+  EXPECT_EQ(memcmp(pos.map, unmoved.map, sizeof pos.map), 0);
   for (int k = 0; k < n; ++k) EXPECT_NE(move_capsq(list[k]), 36) << "d5 takes e5 onto e6";
-  EXPECT_EQ(gencaptures(board, map, list, WHITE, backwards), 0);
+  EXPECT_EQ(gencaptures(pos, list), 0);
 
   // The same through the command table: the engine's reply leaves the rest
   // of the board alone.
@@ -104,7 +102,7 @@ TEST(FuzzRegression, EnPassantNeverLandsOnAnOccupiedSquare) {
   d.s.reporter.statsLogPath = nullptr;
   d.quiet("go\n");
   ASSERT_EQ(d.s.game.ply, 2);
-  fuzz::play_on(before, d.s.game.lastMove);
+  fuzz::play_on(before, d.s.game.pos.lastMove);
   EXPECT_TRUE(fuzz::is_game_position(before, d.s.game));
 }
 
@@ -124,14 +122,15 @@ TEST(FuzzRegression, PawnStepOfTwoRanksOntoTheEdgeLooksNowhereOffTheBoard) {
       {"2Ppk3/8/8/8/8/8/8/4K3 w - - 0 1", BLACK, make_move(43, 59, 59, PAWN, PAWN, EMPTY)},
   };
   for (const auto& c : cases) {
-    Board board;
-    PieceMap map;
-    int side = WHITE;
-    read_fen(c.fen, board, map, side);
+    Position pos{};
+    pos.side = WHITE;
+    read_fen(c.fen, pos);
+    pos.side = c.mover ^ 1;
+    pos.lastMove = c.last;
     Move list[MAX_MOVES];
-    const int n = genmoves(board, map, list, c.mover ^ 1, c.last);
+    const int n = genmoves(pos, list);
     for (int k = 0; k < n; ++k) EXPECT_EQ(move_capsq(list[k]), move_to(list[k])) << c.fen;
-    EXPECT_EQ(gencaptures(board, map, list, c.mover ^ 1, c.last), 0) << c.fen;
+    EXPECT_EQ(gencaptures(pos, list), 0) << c.fen;
   }
 }
 
@@ -160,7 +159,7 @@ TEST_F(FuzzCorpusReplay, DriverSeedSessions) {
   ASSERT_GE(files.size(), 10u);
   Engine& engine = fuzz::session().engine;
   engine.open_book(ORVAST_SOURCE_DIR "/tests/fuzz/corpus/book/replies.bin");
-  ASSERT_NE(engine.book().file(), nullptr);
+  ASSERT_TRUE(book_is_open(engine.book()));
   for (const std::string& file : files) {
     const std::vector<uint8_t> input = bytes_of(file);
     const char* fault = nullptr;

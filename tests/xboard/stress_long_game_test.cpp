@@ -37,22 +37,21 @@ protected:
   // with the side to move and the last move.
   void expect_sound_game() const {
     const Game& g = d.s.game;
-    ASSERT_TRUE(fuzz::consistent_board(g.board, g.map)) << "ply " << g.ply;
-    ASSERT_EQ(g.board.hash, compute_hash(g.board, g.side, g.lastMove)) << "ply " << g.ply;
+    ASSERT_TRUE(fuzz::consistent_board(g.pos.board, g.pos.map)) << "ply " << g.ply;
+    ASSERT_EQ(g.pos.board.hash, compute_hash(g.pos)) << "ply " << g.ply;
   }
   void expect_clean_start() const {
     const Game& g = d.s.game;
-    Board board;
-    PieceMap map;
-    int side = BLACK;
-    read_fen(StartFen, board, map, side);
+    Position start{};
+    start.side = BLACK;
+    read_fen(StartFen, start);
     EXPECT_EQ(g.ply, 0);
-    EXPECT_EQ(g.lastMove, NO_MOVE);
+    EXPECT_EQ(g.pos.lastMove, NO_MOVE);
     EXPECT_EQ(d.s.forceMode, 0);
     EXPECT_EQ(d.s.replyGuard, 0);
-    EXPECT_EQ(g.side, WHITE);
-    EXPECT_EQ(memcmp(&g.board, &board, sizeof board), 0);
-    EXPECT_EQ(memcmp(g.map, map, sizeof map), 0);
+    EXPECT_EQ(g.pos.side, WHITE);
+    EXPECT_EQ(memcmp(&g.pos.board, &start.board, sizeof start.board), 0);
+    EXPECT_EQ(memcmp(g.pos.map, start.map, sizeof start.map), 0);
   }
   xboard_test::Driver d;
   test_support::ScratchDir scratch_;
@@ -61,7 +60,7 @@ protected:
 TEST_F(StressLongGame, ForcedUserMovesThenEngineMovesPastHistoryEnd) {
   const Game& game = d.s.game;
   quiet("new\n");
-  const HashKey startKey = game.board.hash;
+  const HashKey startKey = game.pos.board.hash;
   quiet("force\n");
   // Knights out and back: every fourth ply is the start position again.
   const char* const Shuffle[4] = {"usermove g1f3\n", "usermove g8f6\n", "usermove f3g1\n",
@@ -71,8 +70,8 @@ TEST_F(StressLongGame, ForcedUserMovesThenEngineMovesPastHistoryEnd) {
     ASSERT_EQ(game.ply, ply + 1);
     ASSERT_NO_FATAL_FAILURE(expect_sound_game());
   }
-  EXPECT_EQ(game.side, WHITE);
-  EXPECT_EQ(game.board.hash, startKey);
+  EXPECT_EQ(game.pos.side, WHITE);
+  EXPECT_EQ(game.pos.board.hash, startKey);
   // The history holds what fits: entry p is the key after p plies.
   EXPECT_EQ(game.history[0], startKey);
   EXPECT_EQ(game.history[1020], startKey);
@@ -89,8 +88,8 @@ TEST_F(StressLongGame, ForcedUserMovesThenEngineMovesPastHistoryEnd) {
   // Out of force mode a user move is answered, still past the history's end.
   EXPECT_EQ(d.s.forceMode, 0);
   Move list[MAX_MOVES];
-  Game copy = game;
-  ASSERT_GT(genmoves(copy.board, copy.map, list, copy.side, copy.lastMove), 0);
+  Position copy = game.pos;
+  ASSERT_GT(genmoves(copy, list), 0);
   char text[8];
   const std::string line = std::string("usermove ") + move_text(list[0], text) + "\n";
   quiet(line.c_str());

@@ -61,8 +61,8 @@ TEST(StressResetCycles, ThousandsOfMemoryNewSetboardCycles) {
 
     quiet("new\n");
     ASSERT_EQ(game.ply, 0);
-    ASSERT_EQ(game.lastMove, NO_MOVE);
-    ASSERT_TRUE(fuzz::consistent_setup(game.board, game.map, game.side));
+    ASSERT_EQ(game.pos.lastMove, NO_MOVE);
+    ASSERT_TRUE(fuzz::consistent_setup(game.pos.board, game.pos.map, game.pos.side));
     quiet("force\n");
     quiet("usermove e2e4\n");
     quiet("usermove e7e5\n");
@@ -70,10 +70,11 @@ TEST(StressResetCycles, ThousandsOfMemoryNewSetboardCycles) {
 
     quiet(Positions[cycle % N]);
     ASSERT_EQ(game.ply, 0) << Positions[cycle % N];
-    ASSERT_EQ(game.lastMove, NO_MOVE);
+    ASSERT_EQ(game.pos.lastMove, NO_MOVE);
     ASSERT_EQ(d.s.forceMode, 0);
     ASSERT_EQ(d.s.replyGuard, 0);
-    ASSERT_TRUE(fuzz::consistent_setup(game.board, game.map, game.side)) << Positions[cycle % N];
+    ASSERT_TRUE(fuzz::consistent_setup(game.pos.board, game.pos.map, game.pos.side))
+        << Positions[cycle % N];
     ASSERT_EQ(table.count(), entries_for(mb));
   }
 

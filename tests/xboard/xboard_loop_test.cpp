@@ -37,11 +37,11 @@ struct Snapshot {
 Snapshot snapshot(XboardSession& s) {
   Snapshot n;
   memset(&n, 0, sizeof n);
-  memcpy(&n.board, &s.game.board, sizeof n.board);
-  memcpy(n.map, s.game.map, sizeof n.map);
+  memcpy(&n.board, &s.game.pos.board, sizeof n.board);
+  memcpy(n.map, s.game.pos.map, sizeof n.map);
   memcpy(n.history, s.game.history, sizeof n.history);
-  n.lastMove = s.game.lastMove;
-  const int state[13] = {s.game.side,
+  n.lastMove = s.game.pos.lastMove;
+  const int state[13] = {s.game.pos.side,
                          s.game.ply,
                          s.forceMode,
                          s.replyGuard,
@@ -139,7 +139,7 @@ TEST(DriverLoop, NewAndSetboardStartAGame) {
   };
   for (const auto& c : cases) {
     d.s.game.ply = 3;
-    d.s.game.lastMove = make_move(12, 28, 28, PAWN, PAWN, EMPTY);
+    d.s.game.pos.lastMove = make_move(12, 28, 28, PAWN, PAWN, EMPTY);
     d.s.game.history[1] = d.s.game.history[3] = 0x5555;
     d.s.forceMode = 1;
     d.s.replyGuard = 1;
@@ -148,11 +148,11 @@ TEST(DriverLoop, NewAndSetboardStartAGame) {
     std::string out = d.out(c.line);
     EXPECT_EQ(out.rfind("###ABCDEFGH###\n#8 rnbqkbnr\n", 0), 0u) << out;
     EXPECT_EQ(d.s.game.ply, 0);
-    EXPECT_EQ(d.s.game.lastMove, NO_MOVE);
+    EXPECT_EQ(d.s.game.pos.lastMove, NO_MOVE);
     EXPECT_EQ(d.s.forceMode, 0);
     EXPECT_EQ(d.s.replyGuard, 0);
-    EXPECT_EQ(d.s.game.side, c.side);
-    EXPECT_EQ(d.s.game.board.hash, c.key);
+    EXPECT_EQ(d.s.game.pos.side, c.side);
+    EXPECT_EQ(d.s.game.pos.board.hash, c.key);
     // The new game's history: its position at ply 0, nothing after it.
     EXPECT_EQ(d.s.game.history[0], c.key);
     EXPECT_EQ(d.s.game.history[1], 0u);
@@ -182,12 +182,12 @@ TEST(DriverLoop, TheStartPositionDiagram) {
 
 TEST(DriverLoop, StartsOnAnEmptyPosition) {
   Driver d;
-  for (int sq = 0; sq < 64; ++sq) ASSERT_EQ(d.s.game.map[sq], uint64_t(EMPTY));
+  for (int sq = 0; sq < 64; ++sq) ASSERT_EQ(d.s.game.pos.map[sq], uint64_t(EMPTY));
   Board zero;
   memset(&zero, 0, sizeof zero);
-  EXPECT_EQ(memcmp(&zero, &d.s.game.board, sizeof zero), 0);
+  EXPECT_EQ(memcmp(&zero, &d.s.game.pos.board, sizeof zero), 0);
   EXPECT_EQ(d.s.game.ply, 0);
-  EXPECT_EQ(d.s.game.side, WHITE);
+  EXPECT_EQ(d.s.game.pos.side, WHITE);
   EXPECT_EQ(d.s.maxDepth, 96);
   EXPECT_EQ(d.s.memoryMb, 64);
   EXPECT_EQ(d.s.engine.hash_mb(), 64);
@@ -202,8 +202,8 @@ TEST(DriverLoop, StartsOnAnEmptyPosition) {
   d.quiet("usermove e2e4\n");
   d.s.reporter.statsLogPath = nullptr;
   d.s.reset();
-  for (int sq = 0; sq < 64; ++sq) ASSERT_EQ(d.s.game.map[sq], uint64_t(EMPTY));
-  EXPECT_EQ(memcmp(&zero, &d.s.game.board, sizeof zero), 0);
+  for (int sq = 0; sq < 64; ++sq) ASSERT_EQ(d.s.game.pos.map[sq], uint64_t(EMPTY));
+  EXPECT_EQ(memcmp(&zero, &d.s.game.pos.board, sizeof zero), 0);
   EXPECT_EQ(d.s.game.ply, 0);
   EXPECT_EQ(d.s.game.history[0], 0u);
   EXPECT_EQ(d.s.xboardMode, 0);

@@ -9,6 +9,7 @@
 #include "board/hash.h"
 #include "board/movetext.h"
 #include "search/limits.h"
+#include "tests/core_hooks.h"
 #include "tests/scratch_dir.h"
 #include "xboard_test_util.h"
 
@@ -46,12 +47,12 @@ TEST(DriverMoves, UserMovesInForceModeKeepThePolyglotKeys) {
     ++ply;
     EXPECT_EQ(out.rfind("###ABCDEFGH###\n", 0), 0u) << out; // one diagram, nothing else
     EXPECT_EQ(out.size(), 15u + 8 * 12) << out;
-    EXPECT_EQ(d.s.game.board.hash, step.key) << step.move;
+    EXPECT_EQ(d.s.game.pos.board.hash, step.key) << step.move;
     EXPECT_EQ(d.s.game.history[ply - 1], previous) << step.move;
     EXPECT_EQ(d.s.game.ply, ply);
-    EXPECT_EQ(d.s.game.side, ply % 2 == 1 ? BLACK : WHITE);
+    EXPECT_EQ(d.s.game.pos.side, ply % 2 == 1 ? BLACK : WHITE);
     char text[6];
-    EXPECT_STREQ(move_text(d.s.game.lastMove, text), step.move);
+    EXPECT_STREQ(move_text(d.s.game.pos.lastMove, text), step.move);
     previous = step.key;
   }
   EXPECT_EQ(d.s.forceMode, 1);
@@ -62,11 +63,11 @@ TEST(DriverMoves, UserMovesInForceModeKeepThePolyglotKeys) {
   d.quiet("force\n");
   for (const char* m : {"a2a4", "b7b5", "h2h4", "b5b4", "c2c4"})
     d.quiet(std::string("usermove ") + m + "\n");
-  EXPECT_EQ(d.s.game.board.hash, 0x3c8123ea7b067637ULL);
+  EXPECT_EQ(d.s.game.pos.board.hash, 0x3c8123ea7b067637ULL);
   d.quiet("usermove b4c3\n"); // en passant, told from the text alone
   d.quiet("usermove a1a3\n");
-  EXPECT_EQ(d.s.game.board.hash, 0x5c3f9b829b279560ULL);
-  EXPECT_EQ(d.s.game.map[26], uint64_t(EMPTY)); // the c4 pawn was taken
+  EXPECT_EQ(d.s.game.pos.board.hash, 0x5c3f9b829b279560ULL);
+  EXPECT_EQ(d.s.game.pos.map[26], uint64_t(EMPTY)); // the c4 pawn was taken
 }
 
 TEST(DriverMoves, DiagramAfterAUserMove) {
@@ -93,7 +94,7 @@ TEST(DriverMoves, GoUnderTheGuardOnlyLeavesForceMode) {
   EXPECT_EQ(d.out("go\n"), "");
   EXPECT_EQ(d.s.forceMode, 0);
   EXPECT_EQ(d.s.game.ply, 1);
-  EXPECT_EQ(d.s.game.side, BLACK);
+  EXPECT_EQ(d.s.game.pos.side, BLACK);
   // Only a new game lifts the guard.
   d.quiet("setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\n");
   EXPECT_EQ(d.s.replyGuard, 0);
@@ -139,8 +140,8 @@ TEST(DriverMoves, AMoveWhoseGameIsOverIsNeitherSentNorMade) {
     }
     // Only the user's move is made; the search's score is not kept either.
     EXPECT_EQ(d.s.game.ply, user ? 1 : 0) << c.waiting;
-    EXPECT_EQ(d.s.game.side, user ? BLACK : WHITE) << c.waiting;
-    EXPECT_EQ(d.s.game.board.hash, user ? 0x823c9b50fd114196ULL : 0x463b96181691fc9cULL)
+    EXPECT_EQ(d.s.game.pos.side, user ? BLACK : WHITE) << c.waiting;
+    EXPECT_EQ(d.s.game.pos.board.hash, user ? 0x823c9b50fd114196ULL : 0x463b96181691fc9cULL)
         << c.waiting;
     EXPECT_EQ(d.s.lastScore, 77) << c.waiting;
     EXPECT_LE(nodes, long(STOP_POLL_INTERVAL)) << c.waiting;
@@ -149,8 +150,8 @@ TEST(DriverMoves, AMoveWhoseGameIsOverIsNeitherSentNorMade) {
   scratch.leave();
 }
 
-TEST(DriverMoves, TheSessionsNodeLimitCapsEverySearch) {
-  // The cap is looked at every STOP_POLL_INTERVAL nodes: a capped search
+TEST(DriverMoves, TheEnginesNodeBoundCapsEverySearch) {
+  // The bound is looked at every STOP_POLL_INTERVAL nodes: a capped search
   // counts fewer nodes than the cap and one interval.
   const unsigned long cap = 3000;
   test_support::ScratchDir scratch;
@@ -160,7 +161,9 @@ TEST(DriverMoves, TheSessionsNodeLimitCapsEverySearch) {
   d.quiet("new\n");
   d.quiet("sd 30\n");
   d.quiet("time 100000\n");
-  d.s.nodeLimit = cap;
+  EngineBounds bounds;
+  bounds.maxNodes = cap;
+  bound_engine(d.s.engine, bounds);
   EXPECT_NE(d.out("go\n").find("move "), std::string::npos);
   const long nodes = last_logged_nodes("orvast.dbg");
   EXPECT_GT(nodes, 0);
@@ -176,9 +179,9 @@ TEST(DriverMoves, TheSessionsNodeLimitCapsEverySearch) {
   EXPECT_GT(total, 0);
   EXPECT_LT(total, 6 * long(cap + STOP_POLL_INTERVAL));
 
-  // Without it (the start value 0) a search runs to its depth.
+  // Without it (no bounds) a search runs to its depth.
+  bound_engine(d.s.engine, EngineBounds{});
   d.s.reset();
-  EXPECT_EQ(d.s.nodeLimit, 0u);
   d.quiet("new\n");
   d.quiet("sd 5\n"); // a search of some 20000 nodes
   d.quiet("time 100000\n");
@@ -215,7 +218,7 @@ TEST(DriverMoves, GamesLongerThanTheHistory) {
   const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
   for (int i = 0; i < 8; ++i) d.quiet(std::string("usermove ") + shuffle[i % 4] + "\n");
   EXPECT_EQ(d.s.game.ply, GAME_HISTORY_SIZE + 6);
-  EXPECT_EQ(d.s.game.board.hash, 0x463b96181691fc9cULL);
+  EXPECT_EQ(d.s.game.pos.board.hash, 0x463b96181691fc9cULL);
   EXPECT_EQ(d.s.game.history[GAME_HISTORY_SIZE - 2], 0x463b96181691fc9cULL);
 }
 

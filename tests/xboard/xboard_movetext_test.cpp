@@ -43,8 +43,7 @@ TEST(DriverMoveText, ParseMoveFillsEveryField) {
     // The game position as "setboard" sets it (parse_move reads its castle
     // rights).
     d.quiet(std::string("setboard ") + c.fen + "\n");
-    EXPECT_EQ(parse_move(c.text, d.s.game.board, d.s.game.map, d.s.game.side), c.expected)
-        << c.fen << " " << c.text;
+    EXPECT_EQ(parse_move(c.text, d.s.game.pos).bits, c.expected.bits) << c.fen << " " << c.text;
   }
 }
 
@@ -52,7 +51,7 @@ TEST(DriverMoveText, TextThatNamesNoTwoSquares) {
   xboard_test::Driver d;
   for (const char* bad : {"", "e", "e2", "e2e", "i2e4", "e0e4", "e2e9", "E2E4", "e2 e4", "`2e4"}) {
     EXPECT_EQ(valid_move_text(bad), 0) << bad;
-    EXPECT_EQ(parse_move(bad, d.s.game.board, d.s.game.map, WHITE), NO_MOVE) << bad;
+    EXPECT_EQ(parse_move(bad, d.s.game.pos), NO_MOVE) << bad;
   }
   for (const char* good : {"a1h8", "h8a1", "e7e8q", "e2e4 "}) EXPECT_EQ(valid_move_text(good), 1);
 }

@@ -31,12 +31,12 @@ XboardSession& session() {
 Set read(const std::string& fen, int side_before = WHITE) {
   XboardSession& s = session();
   s.reset();
-  s.game.side = side_before;
+  s.game.pos.side = side_before;
   xboard_test::output_of([&] { setboard(s, ("setboard " + fen).c_str()); });
   Set r;
-  r.board = s.game.board;
-  memcpy(r.map, s.game.map, sizeof r.map);
-  r.side = s.game.side;
+  r.board = s.game.pos.board;
+  memcpy(r.map, s.game.pos.map, sizeof r.map);
+  r.side = s.game.pos.side;
   return r;
 }
 
@@ -187,14 +187,14 @@ TEST(DriverPosition, OverlongFieldsAreReadInBounds) {
   // Nothing after the command word: an empty board, every square EMPTY.
   XboardSession& g = session();
   g.reset();
-  g.game.side = BLACK;
-  memset(&g.game.board, 0xFF, sizeof g.game.board);
-  for (auto& k : g.game.map) k = KING;
+  g.game.pos.side = BLACK;
+  memset(&g.game.pos.board, 0xFF, sizeof g.game.pos.board);
+  for (auto& k : g.game.pos.map) k = KING;
   xboard_test::output_of([&] { setboard(g, "setboard"); });
   Set e;
-  e.board = g.game.board;
-  memcpy(e.map, g.game.map, sizeof e.map);
-  e.side = g.game.side;
+  e.board = g.game.pos.board;
+  memcpy(e.map, g.game.pos.map, sizeof e.map);
+  e.side = g.game.pos.side;
   expect_consistent(e);
   EXPECT_EQ(e.side, BLACK);
   EXPECT_EQ(e.board.castle, 0u);
@@ -221,8 +221,8 @@ TEST(DriverPosition, SetboardStartsTheGameOnThePosition) {
   xboard_test::Driver d;
   d.s.game.ply = 7;
   d.s.game.history[7] = 0x5555;
-  d.s.game.lastMove = make_move(12, 28, 28, PAWN, PAWN, EMPTY);
-  d.s.game.side = WHITE;
+  d.s.game.pos.lastMove = make_move(12, 28, 28, PAWN, PAWN, EMPTY);
+  d.s.game.pos.side = WHITE;
   std::string out = xboard_test::output_of(
       [&] { setboard(d.s, "setboard 1k1r4/pp1b1R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b ---- - 0 1\n"); });
   EXPECT_EQ(out, "###ABCDEFGH###\n"
@@ -235,14 +235,14 @@ TEST(DriverPosition, SetboardStartsTheGameOnThePosition) {
                  "#2 PPP--B--\n"
                  "#1 --K-----\n");
   const Game& game = d.s.game;
-  EXPECT_EQ(game.side, BLACK);
-  EXPECT_EQ(game.board.castle, 0u);
-  EXPECT_EQ(game.board.hash, compute_hash(game.board, BLACK, NO_MOVE));
+  EXPECT_EQ(game.pos.side, BLACK);
+  EXPECT_EQ(game.pos.board.castle, 0u);
+  EXPECT_EQ(game.pos.board.hash, compute_hash(game.pos.board, BLACK, NO_MOVE));
   // A game from the position: ply 0, no last move, its key the history's
   // first entry and nothing after it.
   EXPECT_EQ(game.ply, 0);
-  EXPECT_EQ(game.lastMove, NO_MOVE);
-  EXPECT_EQ(game.history[0], game.board.hash);
+  EXPECT_EQ(game.pos.lastMove, NO_MOVE);
+  EXPECT_EQ(game.history[0], game.pos.board.hash);
   EXPECT_EQ(game.history[7], 0u);
 }
 

@@ -105,29 +105,28 @@ TEST(DriverTimeControl, MemoryResizesAndEmptiesTheTableOnly) {
   d.quiet("usermove e2e4\n");
   const Game& game = d.s.game;
   TranspositionTable& table = d.s.engine.table();
-  Board before = game.board;
+  Board before = game.pos.board;
   TTEntry e;
-  table.store(game.board.hash, NO_MOVE, 5, TT_EXACT, 3);
-  ASSERT_EQ(table.probe(game.board.hash, e), 1);
+  table.store(game.pos.board.hash, NO_MOVE, 5, TT_EXACT, 3);
+  ASSERT_EQ(table.probe(game.pos.board.hash, e), 1);
 
   EXPECT_EQ(d.out("memory 32\n"), "");
   EXPECT_EQ(d.s.memoryMb, 32);
   EXPECT_EQ(d.s.engine.hash_mb(), 32);
   EXPECT_EQ(table.count(), 1u << 20);
-  EXPECT_EQ(table.shift(), 44);
-  EXPECT_EQ(table.probe(game.board.hash, e), 0);
+  EXPECT_EQ(table.probe(game.pos.board.hash, e), 0);
   EXPECT_EQ(game.ply, 1);
   EXPECT_EQ(d.s.forceMode, 1);
-  EXPECT_EQ(memcmp(&before, &game.board, sizeof before), 0);
+  EXPECT_EQ(memcmp(&before, &game.pos.board, sizeof before), 0);
 
   d.quiet("memory 0x40\n");
   EXPECT_EQ(d.s.memoryMb, 64);
   EXPECT_EQ(table.count(), 1u << 21);
-  table.store(game.board.hash, NO_MOVE, 5, TT_EXACT, 3);
+  table.store(game.pos.board.hash, NO_MOVE, 5, TT_EXACT, 3);
   d.quiet("memory\n"); // unread: the size stays, the table is emptied again
   EXPECT_EQ(d.s.memoryMb, 64);
   EXPECT_EQ(table.count(), 1u << 21);
-  EXPECT_EQ(table.probe(game.board.hash, e), 0);
+  EXPECT_EQ(table.probe(game.pos.board.hash, e), 0);
 }
 
 } // namespace
