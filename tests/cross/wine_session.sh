@@ -5,11 +5,12 @@
 # slow first start of wine, some ten seconds) and served by one persistent
 # wineserver, with wine's services, for every Windows program COMMAND starts;
 # then stopped and removed with everything wine left, also when COMMAND fails
-# or is interrupted. Wine gets no display, asks for no Mono or Gecko and prints no
-# debug messages. Exits with COMMAND's status.
+# or is interrupted. Wine gets no display, asks for no Mono or Gecko and prints
+# only its error messages (none in a run that goes well; where a Windows
+# program fails to start, they say why). Exits with COMMAND's status.
 set -eu
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/orvast-wine.XXXXXX")
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+export WINEPREFIX="$prefix" WINEDEBUG=-all,err+all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 unset DISPLAY WAYLAND_DISPLAY
 # wineserver keeps its socket in a folder named after the prefix's device
 # and inode (server-DEV-INODE, in hex) inside a temporary folder of its own:
@@ -34,6 +35,8 @@ trap 'exit 130' INT TERM
 # end of that output for ever.
 wineserver -p
 wineboot --init </dev/null >/dev/null 2>&1
+# One program run to its end: the prefix is ready before COMMAND starts any.
+wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 status=0
 "$@" || status=$?
 exit $status
