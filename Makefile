@@ -214,9 +214,12 @@ clean:
 # Fuzzing with clang's libFuzzer under the address and undefined-behaviour
 # sanitizers (build/fuzz): fuzz-smoke runs the four targets (the xboard and
 # UCI sessions, the book, the FEN readers) side by side for about a minute and
-# fails on any finding; fuzz-long runs them for FUZZ_HOURS hours (default 4)
-# on JOBS cores: make fuzz-long FUZZ_HOURS=8
+# fails on any finding; fuzz-long runs them for FUZZ_MINUTES minutes, or else
+# FUZZ_HOURS hours (default 4), on JOBS cores: make fuzz-long FUZZ_HOURS=8,
+# make fuzz-long FUZZ_MINUTES=10. Both print where the targets stand every ten
+# seconds.
 FUZZ_HOURS ?= 4
+FUZZ_MINUTES ?=
 .PHONY: fuzz-build fuzz-smoke fuzz-long
 build/fuzz/Makefile:
 	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DORVAST_FUZZ=ON -DORVAST_TESTS=OFF -DORVAST_WERROR=ON $(CMAKE_FLAGS)
@@ -225,4 +228,5 @@ fuzz-build: build/fuzz/Makefile
 fuzz-smoke: fuzz-build
 	sh tests/fuzz/run.sh smoke build/fuzz 50
 fuzz-long: fuzz-build
-	sh tests/fuzz/run.sh long build/fuzz $$(( $(FUZZ_HOURS) * 3600 )) $(JOBS)
+	sh tests/fuzz/run.sh long build/fuzz \
+	  $(if $(FUZZ_MINUTES),$$(( $(FUZZ_MINUTES) * 60 )),$$(( $(FUZZ_HOURS) * 3600 ))) $(JOBS)

@@ -5,6 +5,8 @@
 #
 #   tests/fuzz/run.sh smoke|long BUILD_DIR SECONDS [WORKERS]
 #
+# Every 10 seconds (FUZZ_PROGRESS_SECONDS, 0 for never) it prints one line
+# of where each target stands: executions, coverage, executions a second.
 # SECONDS is the wall time of each target (they run at the same time);
 # WORKERS is the number of parallel fuzzing processes of the two session
 # targets together, the xboard one and the UCI one, half each
@@ -76,6 +78,32 @@ run_target book 1 &
 book_pid=$!
 run_target fen 1 &
 fen_pid=$!
+
+# The latest progress of a target: libFuzzer's last line with an execution
+# count, cut to the count, the coverage and the speed.
+progress_of() {
+  grep -aE '^#[0-9]+' "$build/fuzz-logs/$1.log" 2> /dev/null | tail -n 1 |
+    sed -E 's/^(#[0-9]+):?.*(cov: [0-9]+).*exec\/s:? ([0-9]+).*/\1 \2 exec\/s \3/'
+}
+# Every FUZZ_PROGRESS_SECONDS (10) while any target runs: where each stands.
+interval=${FUZZ_PROGRESS_SECONDS:-10}
+started=$(date +%s)
+said=$started
+while kill -0 $xboard_pid 2> /dev/null || kill -0 $uci_pid 2> /dev/null ||
+  kill -0 $book_pid 2> /dev/null || kill -0 $fen_pid 2> /dev/null; do
+  sleep 1
+  now=$(date +%s)
+  if [ "$interval" -gt 0 ] && [ $((now - said)) -ge "$interval" ]; then
+    said=$now
+    line="fuzz: $((now - started)) s of $seconds:"
+    sep=""
+    for name in $targets; do
+      line="$line$sep $name $(progress_of $name)"
+      sep=";"
+    done
+    echo "$line"
+  fi
+done
 wait $xboard_pid
 xboard_status=$?
 wait $uci_pid

@@ -276,6 +276,7 @@ private:
           // A depth it cannot read: nothing searched, nothing changed (told
           // of only after the handshake, so the line itself decides).
           if (!same_game(before, s.game)) return "a refused bench moved the game";
+          if (out.find("Nodes searched") != std::string::npos) return "a refused bench ran";
         } else if (strcmp(word, "ucinewgame") == 0 || strcmp(word, "bench") == 0) {
           if (!is_start_position(s.game)) return "ucinewgame/bench did not set the start position";
         } else if (!same_game(before, s.game)) {
