@@ -7,6 +7,7 @@ CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all exe exe-check native build run test test-x64 test-x86 test-asan test-tsan deps-check smoke-match install install-x86 package-test clean format format-check
+.PHONY: windows arm64 host-tests test-windows test-arm64 release release-test
 
 # "make EXE=NAME" (as testing frameworks build engines) builds the UCI
 # engine for x86-64 as NAME in this folder, with make and the C++ compiler
@@ -45,7 +46,7 @@ $(EXE_DIR)/uci_%.o: $(addprefix $(EXE_DIR)/%/,$(EXE_SOURCES:.cpp=.o)) cmake/pref
 	$(CXX) -O2 -fno-pie -flto=auto -flinker-output=nolto-rel -r -nostdlib \
 	  $(if $(filter fast,$*),$(EXE_FAST_ISA)) -o $(EXE_DIR)/uci_$*_joined.o \
 	  $(addprefix $(EXE_DIR)/$*/,$(EXE_SOURCES:.cpp=.o))
-	sh cmake/prefix_symbols.sh nm objcopy readelf $*_ $(EXE_DIR)/uci_$*_joined.o $@
+	sh cmake/prefix_symbols.sh nm objcopy objdump $*_ $(EXE_DIR)/uci_$*_joined.o $@
 
 # The objects are kept for the next build.
 .SECONDARY: $(foreach copy,base fast,$(addprefix $(EXE_DIR)/$(copy)/,$(EXE_SOURCES:.cpp=.o))) \
@@ -88,6 +89,17 @@ build/asan/Makefile:
 build/tsan/Makefile:
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DORVAST_TSAN=ON -DORVAST_WERROR=ON $(CMAKE_FLAGS)
 
+# Builds for other systems, cross-compiled (cmake/toolchain-*.cmake), static:
+# Windows x86-64 and x86 (mingw-w64, tested under wine) and Linux ARM64
+# (tested under qemu-aarch64). Their trees run the build system's end-to-end
+# and UCI pipe tests (build/x64's programs) on their own engines.
+build/win64/Makefile:
+	cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-windows-x86-64.cmake -DCMAKE_BUILD_TYPE=Release -DORVAST_WERROR=ON -DORVAST_HOST_TESTS=$(CURDIR)/build/x64 $(CMAKE_FLAGS)
+build/win32/Makefile:
+	cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-windows-x86.cmake -DCMAKE_BUILD_TYPE=Release -DORVAST_M32=ON -DORVAST_WERROR=ON -DORVAST_HOST_TESTS=$(CURDIR)/build/x64 $(CMAKE_FLAGS)
+build/arm64/Makefile:
+	cmake -S . -B build/arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-linux-arm64.cmake -DCMAKE_BUILD_TYPE=Release -DORVAST_WERROR=ON -DORVAST_HOST_TESTS=$(CURDIR)/build/x64 $(CMAKE_FLAGS)
+
 build: build/x64/Makefile build/x86/Makefile
 	cmake --build build/x64 -j $(JOBS)
 	cmake --build build/x86 -j $(JOBS)
@@ -113,7 +125,41 @@ test-tsan: build/tsan/Makefile
 	cd build/tsan && ctest --output-on-failure -R '^(uci_tests|unit_threads)$$'
 
 # Everything: both deliverables and the sanitizer build, all their tests.
-test: deps-check format-check exe-check test-x64 test-x86 test-asan test-tsan fuzz-smoke smoke-match package-test
+test: deps-check format-check exe-check test-x64 test-x86 test-asan test-tsan test-windows test-arm64 release-test fuzz-smoke smoke-match package-test
+
+# The engines for Windows (build/win64, build/win32) and Linux ARM64
+# (build/arm64).
+windows: build/win64/Makefile build/win32/Makefile
+	cmake --build build/win64 -j $(JOBS)
+	cmake --build build/win32 -j $(JOBS)
+arm64: build/arm64/Makefile
+	cmake --build build/arm64 -j $(JOBS)
+
+# What the trees for other systems run on their engines (besides their own
+# unit tests, platform tests and bench signature): build/x64's end-to-end and
+# UCI pipe tests, so those are built first, and orvast32 for the comparison
+# of the test reports.
+host-tests: build/x64/Makefile build/x86/Makefile
+	cmake --build build/x64 -j $(JOBS) --target orvast orvast-uci e2e_tests uci_tests
+	cmake --build build/x86 -j $(JOBS) --target orvast32 orvast32-uci
+
+# Both Windows trees under one wine (one scratch prefix, started once): their
+# tests, their test reports against the Linux builds', and one real game each
+# of orvast.exe under xboard and orvast-uci.exe (Threads=2) under polyglot.
+test-windows: host-tests windows
+	bash tests/cross/wine_session.sh bash tests/cross/windows_tests.sh $(JOBS)
+
+# The ARM64 tree under qemu-aarch64: its tests and its test report.
+test-arm64: host-tests arm64
+	cd build/arm64 && ctest --output-on-failure -j $(JOBS)
+	sh tests/cross/compare_test_report.sh build/x64/orvast build/arm64/orvast qemu-aarch64
+
+# The five release archives and SHA256SUMS in release/ (see tools/release.sh).
+release: host-tests windows arm64
+	bash tools/release.sh release
+# The archives made twice, compared, unpacked and run (under wine and qemu).
+release-test: host-tests windows arm64
+	bash tests/cross/wine_session.sh bash tests/cross/release_test.sh
 
 # "make EXE=NAME" in a scratch copy of the tree with make and the compiler
 # alone: its bench must give the signature, and git status must not show it.
@@ -163,7 +209,7 @@ format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build
+	rm -rf build release
 
 # Fuzzing with clang's libFuzzer under the address and undefined-behaviour
 # sanitizers (build/fuzz): fuzz-smoke runs the four targets (the xboard and

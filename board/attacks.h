@@ -60,7 +60,7 @@ void build_board_tables();
 // Index of the lowest set bit; 0 for an empty set. A 32-bit build scans the
 // two halves itself (the 64-bit builtin would be a library call there).
 inline int bitscan_forward(Bitboard b) {
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__aarch64__)
   return b ? __builtin_ctzll(b) : 0;
 #else
   const uint32_t low = uint32_t(b), high = uint32_t(b >> 32);
@@ -76,11 +76,12 @@ inline int pop_lowest(Bitboard& b) {
   return sq;
 }
 
-// Number of set bits. With the POPCNT instruction available this is one
-// instruction; without it, a branch-free count in registers is cheaper than
-// the library call the builtin would become.
+// Number of set bits. With the POPCNT instruction available (or ARM64's
+// vector count) this is one or two instructions; without it, a branch-free
+// count in registers is cheaper than the library call the builtin would
+// become.
 inline int popcount(Bitboard b) {
-#if defined(__POPCNT__)
+#if defined(__POPCNT__) || defined(__aarch64__)
   return __builtin_popcountll(b);
 #else
   b = b - ((b >> 1) & 0x5555555555555555ull);

@@ -50,9 +50,17 @@ function(orvast_program target main_source)
   set(lto_flags)
   if(CMAKE_INTERPROCEDURAL_OPTIMIZATION)
     set(lto_flags -flto=auto -flinker-output=nolto-rel)
+    if(WIN32)
+      list(APPEND lto_flags -fno-use-linker-plugin)
+    endif()
   endif()
   string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
   separate_arguments(type_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}")
+  # 32-bit Windows objects name C symbols with a leading underscore.
+  set(underscore 0)
+  if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(underscore 1)
+  endif()
   set(copy_objects)
   foreach(copy base fast)
     set(isa)
@@ -78,7 +86,7 @@ function(orvast_program target main_source)
       COMMAND ${CMAKE_CXX_COMPILER} ${type_flags} ${dir_options} ${isa} ${lto_flags}
               -r -nostdlib -o ${joined} ${objects}
       COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/prefix_symbols.sh ${CMAKE_NM} ${CMAKE_OBJCOPY}
-              ${CMAKE_READELF} ${copy}_ ${joined} ${prefixed}
+              ${CMAKE_OBJDUMP} ${copy}_ ${joined} ${prefixed} ${underscore}
       DEPENDS ${depends} ${objects} ${CMAKE_SOURCE_DIR}/cmake/prefix_symbols.sh
       COMMAND_EXPAND_LISTS VERBATIM)
     list(APPEND copy_objects ${prefixed})

@@ -30,8 +30,8 @@ struct SearchTick {
   int depth;    // the iteration under way
   int selDepth; // the deepest ply from the root reached so far
   NodeCount nodes;
-  int64_t timeMs; // wall-clock milliseconds since the search began
-  int hashfull;   // per mille of the table in use
+  int64_t atMs; // the wall clock when the tick was taken (Clocks::wall_ms)
+  int hashfull; // per mille of the table in use
 };
 
 // Every entry does nothing unless a front end's reporter says otherwise.

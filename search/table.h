@@ -64,18 +64,20 @@ struct TTWord {
 #endif
 
 // A slot of the table. It takes the room of the engine's original entry
-// (key, move, score, bound, horizon and eight spare bytes: 32 bytes on x86-64,
-// 28 on 32-bit x86, where 64-bit fields are 4-aligned), so the table has as
-// many slots for a given size as it always had.
+// (key, move, score, bound, horizon and eight spare bytes: 32 bytes on a
+// 64-bit build, 28 on a 32-bit one, where the original's 64-bit fields were
+// 4-aligned as on 32-bit x86 Linux; a 32-bit Windows build, whose 64-bit
+// fields are 8-aligned, keeps the same size), so the table has as many slots
+// for a given size as it always had, on every system.
 // A new slot is empty: key 0, score 0, horizon 0 and the flag TT_EMPTY.
 struct TTSlot {
   static constexpr uint64_t EMPTY_DATA = uint64_t(TT_EMPTY) << 46;
   TTSlot() : check(EMPTY_DATA), data(EMPTY_DATA) {}
   TTWord check; // key ^ data
   TTWord data;
-  uint8_t spare[alignof(uint64_t) == 8 ? 16 : 12];
+  uint8_t spare[UINTPTR_MAX > 0xFFFFFFFFu ? 16 : 12];
 };
-static_assert(sizeof(TTSlot) == (alignof(uint64_t) == 8 ? 32 : 28), "TTSlot size");
+static_assert(sizeof(TTSlot) == (UINTPTR_MAX > 0xFFFFFFFFu ? 32 : 28), "TTSlot size");
 
 class TranspositionTable {
 public:

@@ -67,8 +67,7 @@ bool Worker::poll_limits() {
   if (aborted && share != nullptr) share->stop.store(true, std::memory_order_relaxed);
   if (progressMs > 0 && !aborted && now >= nextProgressMs && reporter != nullptr) {
     nextProgressMs = now + progressMs;
-    const SearchTick tick = {depth, maxPly - rootPly, search_nodes(), now - clock.startMs,
-                             table->hashfull()};
+    const SearchTick tick = {depth, maxPly - rootPly, search_nodes(), now, table->hashfull()};
     reporter->progress(tick);
   }
   return aborted;

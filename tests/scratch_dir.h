@@ -6,40 +6,55 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <system_error>
 
 namespace test_support {
 
 struct ScratchDir {
   std::string path;
-  char oldDir[4096];
+  std::filesystem::path oldDir;
 
   void create(const char* prefix) {
-    std::string tmpl = std::string("/tmp/") + prefix + "_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    path = tmpl;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path tmp = fs::temp_directory_path(ec);
+    ASSERT_FALSE(ec) << ec.message();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const fs::path p = tmp / (std::string(prefix) + "_" + std::to_string(random()));
+      if (fs::create_directory(p, ec)) {
+        path = p.string();
+        return;
+      }
+    }
+    FAIL() << "no scratch directory in " << tmp;
   }
   void enter(const char* prefix) {
-    ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
+    oldDir = std::filesystem::current_path();
     create(prefix);
-    ASSERT_EQ(chdir(path.c_str()), 0);
+    std::filesystem::current_path(path);
   }
   void leave() {
-    ASSERT_EQ(chdir(oldDir), 0);
+    std::filesystem::current_path(oldDir);
     remove();
   }
   void remove() {
+    namespace fs = std::filesystem;
     if (path.empty()) return;
     if (testing::Test::HasFailure()) {
       fprintf(stderr, "the failed test's files are kept in %s\n", path.c_str());
       return;
     }
-    std::string cmd = "chmod -R u+w '" + path + "' && rm -rf '" + path + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(path, ec))
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path, ec);
+    ASSERT_FALSE(ec) << ec.message();
     path.clear();
   }
 };

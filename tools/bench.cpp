@@ -12,6 +12,7 @@
 #include "engine/bench.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
+#include "platform/streams.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ public:
   void position_searched(int index, const Game&, const SearchResult& result) override {
     totalNodes += result.stats.nodes;
     char text[8];
-    std::printf("%-4d %12lu %10.3f %12.0f  %s\n", index + 1, result.stats.nodes,
-                result.stats.seconds, per_second(double(result.stats.nodes), result.stats.seconds),
+    std::printf("%-4d %12llu %10.3f %12.0f  %s\n", index + 1,
+                (unsigned long long)result.stats.nodes, result.stats.seconds,
+                per_second(double(result.stats.nodes), result.stats.seconds),
                 move_text(result.best, text));
     std::fflush(stdout);
   }
@@ -43,6 +45,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+  prepare_standard_streams();
   int depth = BENCH_DEFAULT_DEPTH;
   if (argc > 2 || (argc == 2 && !read_bench_depth(argv[1], depth))) {
     std::fprintf(stderr, "usage: %s [depth]   (a depth from 1 to %d)\n", argv[0], BENCH_MAX_DEPTH);

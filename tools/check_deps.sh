@@ -33,9 +33,9 @@ NEEDS=(
   # Compilers: c++ (CMake's default, g++) with link-time optimisation,
   # -m32 for orvast32, and clang++ for the fuzz tree; nm and objcopy rename
   # the symbols of a program's second build (cmake/prefix_symbols.sh); gmake
-  # is the make that CMake's trees name; readelf finds static initialisers
+  # is the make that CMake's trees name; objdump finds static initialisers
   # in a copy (the same script, also run by "make EXE=NAME" without CMake).
-  c++ g++ gcc-ar gcc-ranlib ar ranlib ld as nm objcopy readelf gmake clang++
+  c++ g++ gcc-ar gcc-ranlib ar ranlib ld as nm objcopy objdump gmake clang++
   # GoogleTest, built from its sources inside each tree.
   /usr/src/googletest/CMakeLists.txt
   # g++'s sanitizer runtimes: AddressSanitizer and UndefinedBehaviorSanitizer
@@ -66,6 +66,28 @@ NEEDS=(
   dpkg dpkg-query dpkg-deb dpkg-source dpkg-buildpackage dpkg-parsechangelog dh lintian
   strip dwz apt-get groff man zcat tar find seq id
   /usr/share/games/plugins/xboard/fairymax.eng
+  # The Windows trees (cmake/toolchain-windows-*.cmake): mingw-w64's
+  # compilers, its binutils for the two CPU builds, its static C++ and
+  # threads libraries; wine (64- and 32-bit) runs their tests.
+  x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix
+  i686-w64-mingw32-g++-posix i686-w64-mingw32-gcc-posix
+  x86_64-w64-mingw32-nm x86_64-w64-mingw32-objcopy x86_64-w64-mingw32-objdump
+  x86_64-w64-mingw32-windres i686-w64-mingw32-nm i686-w64-mingw32-objcopy
+  i686-w64-mingw32-objdump i686-w64-mingw32-windres
+  "x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++.a"
+  "x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread.a"
+  "i686-w64-mingw32-g++-posix -print-file-name=libstdc++.a"
+  "i686-w64-mingw32-g++-posix -print-file-name=libwinpthread.a"
+  wine wineserver wineboot /usr/lib/wine/wine64 /usr/lib/wine/wine
+  # The ARM64 tree (cmake/toolchain-linux-arm64.cmake): clang with lld and
+  # the aarch64 C and C++ libraries; qemu-aarch64 runs its tests.
+  ld.lld qemu-aarch64
+  "clang++ --target=aarch64-linux-gnu -print-file-name=libstdc++.a"
+  "clang++ --target=aarch64-linux-gnu -print-file-name=libc.a"
+  "clang++ --target=aarch64-linux-gnu -print-file-name=crtbeginT.o"
+  # The release archives and their test (tools/release.sh,
+  # tests/cross/release_test.sh).
+  gzip sha256sum stat realpath install touch
 )
 
 verbose=0
@@ -165,6 +187,7 @@ closure "essential" "${!essential[@]}" apt
 declare -A base
 for p in "${!from[@]}"; do base[$p]=1; done
 for p in $listed; do
+  p=${p%%:*} # wine32:i386 is wine32 here
   if [ -z "${installed[$p]:-}" ] && [ -z "${provides[$p]:-}" ]; then
     fail "$p" "listed by $SCRIPT but not installed (run it)"
   fi

@@ -36,6 +36,14 @@ PACKAGES=(
   xboard xvfb xauth polyglot fairymax phalanx gnuchess-book stockfish
   # The package test: building and checking the .deb, rendering the man page.
   debhelper lintian groff-base man-db
+  # The builds for other systems: Windows x86-64 and x86 with mingw-w64 (its
+  # posix-threads variant, for std::thread), tested under wine (64- and
+  # 32-bit: wine32 is an i386 package, so the script adds that architecture);
+  # Linux ARM64 with clang and lld against Debian's aarch64 C and C++
+  # libraries (Debian's aarch64 g++ cannot be installed beside g++-multilib),
+  # tested under qemu-user's qemu-aarch64.
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386
+  lld libstdc++-12-dev-arm64-cross libgcc-12-dev-arm64-cross libc6-dev-arm64-cross
 )
 
 if [ "${1:-}" = --list ]; then
@@ -79,5 +87,9 @@ apt_waiting() {
   done
 }
 
+# wine32 is a package of the i386 architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${SUDO[@]}" dpkg --add-architecture i386
+fi
 apt_waiting update -q
 apt_waiting install -y -q --no-install-recommends "${PACKAGES[@]}"

@@ -14,8 +14,8 @@
 #   folder, removed when every check passes and kept when one fails)
 set -u
 cd "$(dirname "$0")/.."
-# The match tool's tests load tools/match as a module: without this, Python
-# leaves its compiled copy in tools/__pycache__.
+# The match tool's tests import its package, tools/matchlib: no compiled
+# copies of it in the tree (the tests and tools/match also say so themselves).
 export PYTHONDONTWRITEBYTECODE=1
 ENGINE=${1:-build/x64/orvast}
 UCI_ENGINE=${SMOKE_UCI_ENGINE:-$ENGINE-uci}

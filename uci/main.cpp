@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "engine/bench.h"
+#include "platform/streams.h"
 #include "uci/bench.h"
 #include "uci/loop.h"
 
 int main(int argc, char** argv) {
+  prepare_standard_streams();
   // The engine's whole state, for the life of the process.
   UciSession session;
   uci_startup(session);

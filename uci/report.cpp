@@ -42,8 +42,10 @@ void UciReporter::iteration_done(const SearchProgress& p) {
 
 void UciReporter::progress(const SearchTick& t) {
   // From the go, as the iteration lines count (the search itself starts a
-  // little later, after the helper threads have been woken).
-  int64_t ms = system_clocks().wall_ms() - searchStartMs;
+  // little later, after the helper threads have been woken), to the moment
+  // the search took the tick: a line printed late on a busy machine still
+  // says when it was due, so two of them stand a whole interval apart.
+  int64_t ms = t.atMs - searchStartMs;
   if (ms < 0) ms = 0;
   char line[200];
   snprintf(line, sizeof line, "info depth %d seldepth %d nodes %llu nps %llu time %lld hashfull %d",

@@ -3,13 +3,12 @@
 // handles the line; some test for a word within the command word).
 #include "xboard/loop.h"
 
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/identity.h"
+#include "platform/streams.h"
 #include "xboard/input.h"
 #include "xboard/moves.h"
 #include "xboard/position.h"
@@ -40,9 +39,11 @@ int contains(const char* word, const char* literal) { return strstr(word, litera
 } // namespace
 
 void engine_startup(XboardSession& s) {
+  prepare_standard_streams();
   setvbuf(stdout, nullptr, _IONBF, 0);
-  // Standard input is read by the front end's own reader alone (no stdio).
-  input_open(STDIN_FILENO);
+  // Standard input (descriptor 0) is read by the front end's own reader
+  // alone (no stdio).
+  input_open(0);
   s.reset();
   s.engine.open_book("book.bin");
   printf("\n%s %s chess engine\n", ENGINE_NAME, ENGINE_VERSION);

@@ -1,7 +1,9 @@
 // Start-up, prompt and the command table, seen through the real binary.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/engine_process.h"
 
@@ -85,6 +87,35 @@ TEST(E2eStartup, LongLinesAreReadInPieces) {
                                     std::string(255, 'y') + "new\nquit\n");
   EXPECT_EQ(s.exit_code, 0);
   EXPECT_EQ(s.out, Banner + "> > feature done=0\n" + StartDiagram);
+}
+
+TEST(E2eStartup, CrLfEndingsReadAsLf) {
+  // The same session with CR LF and with LF endings gives the same output
+  // (the CPU time of the thinking lines aside), before and after "xboard":
+  // the CR of a CR LF is no character of the line, so a line of 254
+  // characters and its CR LF is one piece, shown by one prompt.
+  const std::vector<std::string> commands = {std::string(254, ' '),
+                                             "new",
+                                             "sd 3",
+                                             "usermove e2e4",
+                                             "setboard 4k3/P7/8/8/8/8/8/4K3 w - - 0 1",
+                                             "usermove a7a8q",
+                                             "xboard",
+                                             "setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
+                                             "go",
+                                             "quit"};
+  auto session = [&](const std::string& ending) {
+    std::string input;
+    for (const auto& c : commands) input += c + ending;
+    TempDir dir;
+    auto s = run_engine(dir.path, input);
+    EXPECT_EQ(s.exit_code, 0) << "ending " << (ending.size() == 2 ? "CR LF" : "LF");
+    return std::regex_replace(s.out, std::regex("(\\n-?\\d+ -?\\d+ )\\d+( \\d+ [a-h])"), "$1T$2");
+  };
+  const std::string lf = session("\n");
+  EXPECT_EQ(session("\r\n"), lf);
+  EXPECT_EQ(lf.rfind(Banner + "> > ", 0), 0u) << "one prompt for the long line";
+  EXPECT_NE(lf.find("move "), std::string::npos);
 }
 
 TEST(E2eStartup, CommandsWithoutEffectChangeNothingLaterShown) {

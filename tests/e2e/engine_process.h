@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine_exec.h"
+
 namespace e2e {
 
 // A temporary directory, removed with what the test left in it; kept, with
@@ -75,7 +77,7 @@ inline pid_t spawn_engine(const std::string& dir, const char* binary, int& in_fd
     close(out_fd);
     close(from_child[1]);
     if (chdir(dir.c_str()) != 0) _exit(127);
-    execl(binary, binary, static_cast<char*>(nullptr));
+    exec_engine(binary);
     _exit(127);
   }
   close(to_child[0]);

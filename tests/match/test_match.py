@@ -5,8 +5,6 @@ illegal move on purpose (tests/match/faulty_engine.py, and for UCI engines
 under polyglot tests/match/faulty_uci_engine.py)."""
 
 import concurrent.futures
-import importlib.machinery
-import importlib.util
 import json
 import os
 import re
@@ -25,10 +23,21 @@ TOOL = os.path.join(REPO, "tools", "match")
 FAULTY = os.path.join(HERE, "faulty_engine.py")
 FAULTY_UCI = os.path.join(HERE, "faulty_uci_engine.py")
 
-_loader = importlib.machinery.SourceFileLoader("match_tool", TOOL)
-_spec = importlib.util.spec_from_loader("match_tool", _loader)
-match = importlib.util.module_from_spec(_spec)
-_loader.exec_module(match)
+# The tool's code is its package tools/matchlib; the tests import from it
+# what they check, and run tools/match itself for whole matches.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(REPO, "tools"))
+from matchlib import runner, stats  # noqa: E402
+from matchlib.engines import engine_spec  # noqa: E402
+from matchlib.game import Game, classify, game_scores, judge_games  # noqa: E402
+from matchlib.openings import (parse_pgn_openings, parse_position_lines,  # noqa: E402
+                               pgn_opening_text, read_openings, write_openings)
+from matchlib.pgn import attach_pgn, read_pgn  # noqa: E402
+from matchlib.polyglot import held_back_commands  # noqa: E402
+from matchlib.segment import Cancelled  # noqa: E402
+from matchlib.timecontrol import default_game_timeout, default_stall, parse_tc  # noqa: E402
+from matchlib.wrapper import judge_exit, read_status  # noqa: E402
+from matchlib.xboard_log import LogWatcher  # noqa: E402
 
 
 class TimeControl(unittest.TestCase):
@@ -42,7 +51,7 @@ class TimeControl(unittest.TestCase):
         ]
         for text, args, period, inc in cases:
             with self.subTest(text):
-                tc = match.parse_tc(text)
+                tc = parse_tc(text)
                 self.assertEqual(tc["xboard"], args)
                 self.assertEqual(tc["period"], period)
                 self.assertEqual(tc["inc"], inc)
@@ -50,13 +59,13 @@ class TimeControl(unittest.TestCase):
     def test_rejected(self):
         for text in ["40", "0/1:00", "40/0", "1:75+1", "0+0", "1+", "abc", "40/1:00+1"]:
             with self.subTest(text):
-                self.assertIsNone(match.parse_tc(text))
+                self.assertIsNone(parse_tc(text))
 
     def test_limits_outlast_the_clocks(self):
         # 40/1:00 over 200 moves is five periods of 60 s for each side.
-        self.assertEqual(match.default_game_timeout(match.parse_tc("40/1:00")), 660)
-        self.assertEqual(match.default_game_timeout(match.parse_tc("1+1")), 2 * 260 + 60)
-        self.assertGreater(match.default_stall(match.parse_tc("40/0:20")), 20)
+        self.assertEqual(default_game_timeout(parse_tc("40/1:00")), 660)
+        self.assertEqual(default_game_timeout(parse_tc("1+1")), 2 * 260 + 60)
+        self.assertGreater(default_stall(parse_tc("40/0:20")), 20)
 
 
 class Options(unittest.TestCase):
@@ -123,10 +132,10 @@ class EnginePaths(unittest.TestCase):
         for text, argv in cases:
             for uci in (False, True):
                 with self.subTest(text=text, uci=uci):
-                    spec, err = match.engine_spec(text, uci)
+                    spec, err = engine_spec(text, uci)
                     self.assertIsNone(err)
                     self.assertEqual(spec["argv"], argv)
-        self.assertEqual(match.engine_spec("sub/nothing")[1], "engine not found: sub/nothing")
+        self.assertEqual(engine_spec("sub/nothing")[1], "engine not found: sub/nothing")
 
 
 class Termination(unittest.TestCase):
@@ -155,7 +164,7 @@ class Termination(unittest.TestCase):
         ]
         for text, category in cases:
             with self.subTest(text):
-                self.assertEqual(match.classify(text), category)
+                self.assertEqual(classify(text), category)
 
     def test_engine_ends(self):
         def rec(code=0, sig=None, forwarded=()):
@@ -177,10 +186,8 @@ class Termination(unittest.TestCase):
         ]
         for r, quit_sent, fault in cases:
             with self.subTest(r=r, quit_sent=quit_sent):
-                self.assertEqual(match.judge_exit(r, quit_sent), fault)
+                self.assertEqual(judge_exit(r, quit_sent), fault)
 
-
-stats = match.match_stats
 
 
 class Statistics(unittest.TestCase):
@@ -239,12 +246,12 @@ class Statistics(unittest.TestCase):
         games = []
         for number, (white, result) in enumerate([("engine", "1-0"), ("peer", "1-0"),
                                                   ("engine", "1/2-1/2"), ("peer", "0-1")], 1):
-            g = match.Game(number)
+            g = Game(number)
             g.white, g.black = white, "peer" if white == "engine" else "engine"
             g.result = result
             games.append(g)
-        match.judge_games(games)
-        self.assertEqual(match.game_scores(games), [1.0, 0.0, 0.5, 1.0])
+        judge_games(games)
+        self.assertEqual(game_scores(games), [1.0, 0.0, 0.5, 1.0])
 
     def test_sprt(self):
         # Bounds ln(beta/(1-alpha)) and ln((1-beta)/alpha).
@@ -304,7 +311,7 @@ OPENINGS_PGN = """[Event "one"]
 
 class Openings(unittest.TestCase):
     def test_epd_and_fen_lines(self):
-        openings, errors = match.parse_position_lines(EPD)
+        openings, errors = parse_position_lines(EPD)
         self.assertEqual(errors, [])
         self.assertEqual([(o["fen"], o["label"]) for o in openings], [
             ("rnbqkb1r/pppp1ppp/5n2/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
@@ -329,31 +336,31 @@ class Openings(unittest.TestCase):
         ]
         for line, message in cases:
             with self.subTest(line):
-                openings, errors = match.parse_position_lines("\n" + line + "\n")
+                openings, errors = parse_position_lines("\n" + line + "\n")
                 self.assertEqual(openings, [])
                 self.assertEqual(len(errors), 1)
                 self.assertTrue(errors[0].startswith("line 2: "), errors)
                 self.assertIn(message, errors[0])
 
     def test_pgn_games(self):
-        openings, errors = match.parse_pgn_openings(OPENINGS_PGN)
+        openings, errors = parse_pgn_openings(OPENINGS_PGN)
         self.assertEqual(errors, [])
         self.assertEqual([o["moves"] for o in openings],
                          [["e4", "e5", "Nf3", "Nc6", "Bb5"], ["Nc6", "Bc4", "Bc5"],
                           ["d4", "d5", "c4"]])
         self.assertEqual([o["label"] for o in openings], ["Ruy Lopez", "Nc6 Bc4 Bc5", "d4 d5 c4"])
         # What xboard is given: plain games, numbered from the FEN's move.
-        self.assertEqual(match.pgn_opening_text(openings[1], 2),
+        self.assertEqual(pgn_opening_text(openings[1], 2),
                          '[Event "Opening 2"]\n[SetUp "1"]\n[FEN "%s"]\n[Result "*"]\n\n'
                          '2... Nc6 3. Bc4 Bc5 *\n\n' % openings[1]["fen"])
-        self.assertIn("\n1. e4 e5 2. Nf3 Nc6 3. Bb5 *\n", match.pgn_opening_text(openings[0], 1))
-        _, errors = match.parse_pgn_openings("1. e4 e5 2. Nf3 Nc9 *\n")
+        self.assertIn("\n1. e4 e5 2. Nf3 Nc6 3. Bb5 *\n", pgn_opening_text(openings[0], 1))
+        _, errors = parse_pgn_openings("1. e4 e5 2. Nf3 Nc9 *\n")
         self.assertEqual(errors, ["game 1: 'Nc9' is not a move"])
 
     def test_files(self):
         # The kind of file is told from its name or first line; the project's
         # own file reads without error, every position once.
-        kind, openings, err = match.read_openings(os.path.join(REPO, "tools", "openings.epd"))
+        kind, openings, err = read_openings(os.path.join(REPO, "tools", "openings.epd"))
         self.assertEqual((kind, err), ("fen", None))
         self.assertGreaterEqual(len(openings), 40)
         self.assertEqual(len({o["fen"] for o in openings}), len(openings))
@@ -365,15 +372,15 @@ class Openings(unittest.TestCase):
             path = os.path.join(tmp, name)
             with open(path, "w") as f:
                 f.write(text)
-            got_kind, openings, err = match.read_openings(path)
+            got_kind, openings, err = read_openings(path)
             self.assertEqual((got_kind, len(openings), err), (kind, count, None))
-            written = match.write_openings(kind, openings, tmp)
+            written = write_openings(kind, openings, tmp)
             # xboard's index N is the N-th opening of the file written.
             if kind == "fen":
                 with open(written) as f:
                     self.assertEqual(f.read().splitlines(), [o["fen"] for o in openings])
             else:
-                self.assertEqual(len(match.read_pgn(written)), count)
+                self.assertEqual(len(read_pgn(written)), count)
 
 
 class Scheduling(unittest.TestCase):
@@ -396,11 +403,11 @@ class Scheduling(unittest.TestCase):
                 deadline = time.time() + 0.1 * (3 - unit["index"] % 3)
                 while time.time() < deadline:
                     if cancel.is_set():
-                        raise match.Cancelled()
+                        raise Cancelled()
                     time.sleep(0.01)
                 result = []
                 for n in range(unit["first"], unit["first"] + unit["count"]):
-                    g = match.Game(n)
+                    g = Game(n)
                     g.opening = unit["opening"]
                     result.append(g)
                 return result, [("peer", "fault in pair %d" % unit["index"])]
@@ -412,12 +419,13 @@ class Scheduling(unittest.TestCase):
             merged.append(([g.number for g in unit_games], unit_games[0].opening, faults))
             return decide_after is not None and len(merged) == decide_after
 
-        original = match.play_unit
-        match.play_unit = fake_unit
+        # play_pairs plays each unit through runner.play_unit.
+        original = runner.play_unit
+        runner.play_unit = fake_unit
         try:
-            dropped = match.play_pairs(cfg, [":1", ":2", ":3"][:concurrency], None, on_merged)
+            dropped = runner.play_pairs(cfg, [":1", ":2", ":3"][:concurrency], None, on_merged)
         finally:
-            match.play_unit = original
+            runner.play_unit = original
         return merged, dropped, seen
 
     def test_order_and_stop(self):
@@ -540,11 +548,11 @@ class Wrapper(unittest.TestCase):
                          ["memory 68", "cores 1"])
         self.assertEqual(records[-1]["code"], 0)
         # Which commands are held back follows from the options given.
-        self.assertEqual(match.held_back_commands([("Threads", "4"), ("OwnBook", "false")]),
+        self.assertEqual(held_back_commands([("Threads", "4"), ("OwnBook", "false")]),
                          ["cores"])
-        self.assertEqual(match.held_back_commands([("hash", "16"), ("THREADS", "2")]),
+        self.assertEqual(held_back_commands([("hash", "16"), ("THREADS", "2")]),
                          ["cores", "memory"])
-        self.assertEqual(match.held_back_commands([]), [])
+        self.assertEqual(held_back_commands([]), [])
 
 
 class Pgn(unittest.TestCase):
@@ -553,21 +561,21 @@ class Pgn(unittest.TestCase):
             path = os.path.join(d, "g.pgn")
             with open(path, "w") as f:
                 f.write(PGN)
-            games = match.read_pgn(path)
+            games = read_pgn(path)
         self.assertEqual(len(games), 2)
         self.assertEqual(games[0]["moves"], ["e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Nf6"])
         self.assertEqual(games[0]["headers"]["Result"], "0-1")
         self.assertEqual(games[0]["end"], "Black wins on time")
         self.assertEqual(games[1]["moves"], ["d4", "d5"])
-        self.assertEqual(match.read_pgn(os.path.join(REPO, "no-such.pgn")), [])
+        self.assertEqual(read_pgn(os.path.join(REPO, "no-such.pgn")), [])
 
     def test_records_found_by_round(self):
         # Games 5-7 in one run of xboard: game 6 ended on time before a move
         # was made, so xboard saved no record for it.
-        games = [match.Game(n) for n in (5, 6, 7)]
+        games = [Game(n) for n in (5, 6, 7)]
         pgn = [{"headers": {"Round": r, "Result": res}, "moves": ["e4"] * n}
                for r, res, n in (("1", "1-0", 30), ("3", "0-1", 12))]
-        match.attach_pgn(games, pgn, 5)
+        attach_pgn(games, pgn, 5)
         self.assertEqual([(g.plies, g.result) for g in games], [(30, "1-0"), (0, "*"), (12, "0-1")])
 
 
@@ -623,8 +631,8 @@ class DebugLog(unittest.TestCase):
         self.addCleanup(shutil.rmtree, d)
         path = os.path.join(d, "debug.log")
         self.now = 100.0
-        w = match.LogWatcher(path, {"first": "engine", "second": "peer"}, 1,
-                             clock=lambda: self.now)
+        w = LogWatcher(path, {"first": "engine", "second": "peer"}, 1,
+                       clock=lambda: self.now)
         with open(path, "w") as f:
             f.write(text)
         return w
@@ -718,10 +726,10 @@ class Overrun(unittest.TestCase):
         path = os.path.join(d, "debug.log")
         with open(path, "w") as f:
             f.write(OVERRUN_LOG)
-        w = match.LogWatcher(path, {"first": "engine", "second": "peer"}, 1)
+        w = LogWatcher(path, {"first": "engine", "second": "peer"}, 1)
         w.poll()
         w.finish_current(final=True)
-        match.judge_games(w.games)
+        judge_games(w.games)
         g1, g2 = w.games
         self.assertEqual((g1.category, g1.loser), ("time", "engine"))
         self.assertEqual(g2.notes, ["engine still thinking from game 1"])
@@ -731,11 +739,11 @@ class Overrun(unittest.TestCase):
         self.assertIsNone(w.roles["first"].overrun)
 
     def test_illegal_move_without_overrun_stays_illegal(self):
-        g = match.Game(1)
+        g = Game(1)
         g.white, g.black, g.result = "engine", "peer", "0-1"
         g.category = "illegal move"
         g.late = [("peer", "e7e5", 1)]
-        match.judge_games([g])
+        judge_games([g])
         self.assertEqual((g.loser, g.category), ("engine", "illegal move"))
 
 
@@ -769,7 +777,7 @@ class RealMatches(unittest.TestCase):
         self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
         self.assertRegex(proc.stdout, r"\n1 +Fairy-Max 5.0b +Phalanx XXV +(1-0|0-1|1/2-1/2) ")
         self.assertRegex(proc.stdout, r"Score of Fairy-Max 5.0b vs Phalanx XXV: W \d, D \d, L \d")
-        self.assertEqual(len(match.read_pgn(os.path.join(out, "games.pgn"))), 1)
+        self.assertEqual(len(read_pgn(os.path.join(out, "games.pgn"))), 1)
         with open(os.path.join(out, "engine-status.jsonl")) as f:
             start = json.loads(f.readline())
         self.assertEqual(start["cwd"], os.path.join(out, "engine"))
@@ -851,8 +859,8 @@ class RealMatches(unittest.TestCase):
         # one; by default a second, with --pause 0 at once.
         proc, out = self.run_match("fairymax", "--games", "2", "--tc", "0:02+0", "--pause", "0")
         self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
-        w = match.LogWatcher(os.path.join(out, "xboard-debug.log"),
-                             {"first": "engine", "second": "peer"}, 1)
+        w = LogWatcher(os.path.join(out, "xboard-debug.log"),
+                       {"first": "engine", "second": "peer"}, 1)
         w.poll()
         w.finish_current(final=True)
         g1, g2 = w.games
@@ -997,7 +1005,7 @@ class PairsSideBySide(unittest.TestCase):
         # all but the move number).
         fens = [line.split(" hmvc")[0] for line in TWO_OPENINGS.splitlines()]
         halfmoves = ["2", "1"]
-        pgn = match.read_pgn(os.path.join(out, "games.pgn"))
+        pgn = read_pgn(os.path.join(out, "games.pgn"))
         self.assertEqual([p["headers"]["Round"] for p in pgn], ["1", "2", "3", "4"])
         for i, p in enumerate(pgn):
             fen = p["headers"]["FEN"].split()
@@ -1018,7 +1026,7 @@ class PairsSideBySide(unittest.TestCase):
                 self.assertNotIn("setting the amount of memory", text)
             with open(os.path.join(folder, "xboard-command.txt")) as f:
                 display = f.read().split()[0]
-            times = [r["t"] for r in match.read_status(os.path.join(folder, "peer-status.jsonl"))
+            times = [r["t"] for r in read_status(os.path.join(folder, "peer-status.jsonl"))
                      if r["ev"] in ("start", "exit")]
             spans.append((display, min(times), max(times)))
         # Two displays, and the two pairs were played at the same time.

@@ -330,13 +330,30 @@ TEST_F(Analysis, SearchmovesRestrictTheRoot) {
   EXPECT_EQ(notices(lines)[0], "info string searchmoves: e8c8 is not a legal move here; ignored");
 }
 
-// A long search tells where it stands about once a second: at least two
-// progress lines in three seconds, their times a second or so apart, and
-// currmove lines once the first second has passed; a search that ends
-// within a second prints none of them.
+// A long search tells where it stands about once a second: progress lines
+// whose times lie a second or so apart, and currmove lines once the first
+// second has passed; a search that ends within a second prints none of
+// them. The long search is an endless one, stopped once it has printed two
+// progress lines and a currmove line, so that a busy machine cannot make
+// it too short to print them.
 TEST_F(Analysis, ProgressLinesOnlyInLongSearches) {
   e.send("position startpos moves e2e4 c7c5 g1f3 d7d6");
-  auto lines = e.search("go movetime 3000");
+  const size_t from = e.lines().size();
+  e.send("go infinite");
+  int progressSeen = 0, currmoveSeen = 0;
+  e.wait_for(
+      [&](const std::string& l) {
+        progressSeen += is_progress(l);
+        currmoveSeen += is_currmove(l);
+        return progressSeen >= 2 && currmoveSeen >= 1;
+      },
+      120000);
+  ASSERT_FALSE(e.timed_out()) << "no two progress lines and a currmove line in two minutes";
+  ASSERT_FALSE(bestmove_of(e.search("stop")).empty());
+  // Every line of the search, from the go to its bestmove.
+  std::vector<std::string> lines;
+  for (size_t k = from; k < e.lines().size() && !starts_with(e.lines()[k], "bestmove"); ++k)
+    lines.push_back(e.lines()[k]);
   std::vector<long long> times;
   int currmoves = 0;
   for (const auto& l : lines) {

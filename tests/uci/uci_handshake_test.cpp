@@ -127,6 +127,8 @@ long rss_kb(pid_t pid) {
 // of range is clamped (the table is filled at once, so its size shows in the
 // resident memory).
 TEST(UciOptions, HashResizesTheTable) {
+  if (e2e::runs_in_a_process_of_its_own())
+    GTEST_SKIP() << "the engine runs in a process of its own, not the one started";
   Started s;
   EngineProcess& e = s.engine;
   auto set = [&](const std::string& value) {

@@ -2,6 +2,7 @@
 // string", keeps going, and stays ready.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,33 @@ std::vector<std::string> until_ready(EngineProcess& e) {
   std::vector<std::string> out(e.lines().begin() + long(from), e.lines().end());
   out.pop_back();
   return out;
+}
+
+// A session with the given line ending, its output without the times.
+std::vector<std::string> untimed_session(const std::string& eol) {
+  Started s(ORVAST_UCI_BIN, 1); // node counts compared: one thread
+  EngineProcess& e = s.engine;
+  e.write_all("isready" + eol);
+  EXPECT_EQ(e.wait_for_prefix("readyok", 30000), "readyok");
+  e.write_all("setoption name MultiPV value 2" + eol + "ucinewgame" + eol +
+              "position startpos moves e2e4 e7e5 g1f3" + eol + "go depth 5" + eol);
+  EXPECT_NE(e.wait_for_prefix("bestmove", 120000), "");
+  std::vector<std::string> out;
+  for (const auto& line : e.lines())
+    out.push_back(std::regex_replace(line, std::regex(" (nps|time) \\d+"), ""));
+  return out;
+}
+
+TEST(UciHostile, CrLfEndingsReadAsLf) {
+  // Each command read as it is without its CR: the same search, the same
+  // lines, and no notice but the missing book's (a CR kept would make
+  // "2\r" no number for MultiPV, and "g1f3\r" no move).
+  const std::vector<std::string> lf = untimed_session("\n");
+  EXPECT_EQ(untimed_session("\r\n"), lf);
+  for (const auto& line : lf)
+    if (line.rfind("info string", 0) == 0) EXPECT_EQ(line, "info string no book file book.bin");
+  ASSERT_FALSE(lf.empty());
+  EXPECT_EQ(lf.back().rfind("bestmove ", 0), 0u);
 }
 
 TEST(UciHostile, GoBeforeAnyPositionSearchesTheStartPosition) {

@@ -134,7 +134,8 @@ constexpr bool kFullBench = true;
 TEST(UciBench, ReportsTheSignature) {
   if (kFullBench) {
     e2e::TempDir dir;
-    const std::string cmd = "cd '" + dir.path + "' && '" + ORVAST_UCI_BIN + "' bench";
+    const std::string cmd =
+        "cd '" + dir.path + "' && " + e2e::engine_command(ORVAST_UCI_BIN) + " bench";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;

@@ -2,10 +2,8 @@
 // conversion, what a lookup reports, and the real Polyglot book of the system.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -333,18 +331,17 @@ TEST_F(OpeningBook, EnPassantAndUnderPromotionMatchNoGeneratedMove) {
 TEST_F(OpeningBook, OpensBookBinInTheWorkingDirectory) {
   book_.open(nullptr);
   std::string dir = temp_path("cwd");
-  mkdir(dir.c_str(), 0700);
+  std::filesystem::create_directory(dir);
   FILE* f = fopen((dir + "/book.bin").c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::string bytes = encode({{key_of(INITIAL), code(12, 28), 1, 0}});
   fwrite(bytes.data(), 1, bytes.size(), f);
   fclose(f);
 
-  char old[4096];
-  ASSERT_NE(getcwd(old, sizeof old), nullptr);
-  ASSERT_EQ(chdir(dir.c_str()), 0);
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
   book_.open("book.bin");
-  ASSERT_EQ(chdir(old), 0);
+  std::filesystem::current_path(old);
   EXPECT_EQ(probe(INITIAL).move, E2E4);
 }
 

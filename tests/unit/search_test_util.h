@@ -100,7 +100,7 @@ inline SearchLimits depth_limits(int maxDepth) {
 
 // The counters that tell two searches apart.
 struct Counters {
-  unsigned long nodes, moves;
+  NodeCount nodes, moves;
   int betaCuts, alphaCuts, ttMove;
   bool operator==(const Counters&) const = default;
 };

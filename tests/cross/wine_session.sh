@@ -1,0 +1,42 @@
+#!/bin/sh
+# wine_session.sh COMMAND [ARG...]
+#
+# Runs COMMAND with a wine of its own: a scratch WINEPREFIX, made once (the
+# slow first start of wine, some ten seconds) and served by one persistent
+# wineserver, with wine's services, for every Windows program COMMAND starts;
+# then stopped and removed with everything wine left, also when COMMAND fails
+# or is interrupted. Wine gets no display, asks for no Mono or Gecko and prints
+# only its error messages (none in a run that goes well; where a Windows
+# program fails to start, they say why). Exits with COMMAND's status.
+set -eu
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/orvast-wine.XXXXXX")
+export WINEPREFIX="$prefix" WINEDEBUG=-all,err+all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+unset DISPLAY WAYLAND_DISPLAY
+# wineserver keeps its socket in a folder named after the prefix's device
+# and inode (server-DEV-INODE, in hex) inside a temporary folder of its own:
+# those go too.
+server=$(printf 'server-%s-%x' "$(stat -c %D "$prefix")" "$(stat -c %i "$prefix")")
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  rm -rf "$prefix"
+  for dir in "${TMPDIR:-/tmp}"/wine-*/"$server" "/tmp/.wine-$(id -u)/$server"; do
+    [ -d "$dir" ] || continue
+    rm -rf "$dir"
+    rmdir "$(dirname "$dir")" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+# The persistent server first, then the prefix: wine's own services
+# (services.exe, winedevice.exe, ...) start now, with no output of their own,
+# and live as long as the server. Started later by a test's program, they
+# would hold that test's output pipe open, and its runner would wait for the
+# end of that output for ever.
+wineserver -p
+wineboot --init </dev/null >/dev/null 2>&1
+# One program run to its end: the prefix is ready before COMMAND starts any.
+wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+status=0
+"$@" || status=$?
+exit $status
