@@ -182,7 +182,7 @@ SearchResult think_at_strength(Engine& engine, Game& game, const SearchLimits& l
   level.nodeLimit =
       limits.nodeLimit == 0 || limits.nodeLimit > model.nodes ? model.nodes : limits.nodeLimit;
   level.budgetMs = INT_MAX;
-  level.oneThread = 1;
+  level.oneThread = true;
   LineRecorder recorder(reporter, limits.multiPv < model.lines ? limits.multiPv : model.lines);
   SearchResult result = engine.think(game, level, &recorder);
 

@@ -37,7 +37,7 @@ StrengthModel strength_model(int elo);
 
 // A level of play.
 struct Strength {
-  int limited = 0; // 0: full strength (elo and seed are not read)
+  bool limited = false; // false: full strength (elo and seed are not read)
   int elo = STRENGTH_ELO_MAX;
   // The seed of the level's choices: the same seed, position and search give
   // the same move.

@@ -63,9 +63,9 @@ struct SearchLimits {
   // Milliseconds between two progress reports of a long search, the first
   // after as long; 0: none.
   int progressMs = 0;
-  // 1: the engine's main worker searches alone, however many threads it
+  // The engine's main worker searches alone, however many threads it
   // has (so that a node limit gives the same search on any machine).
-  int oneThread = 0;
+  bool oneThread = false;
   // When set, an iteration that counted no node ends the search. Every root
   // move then leads to a position the game has seen twice, a draw the search
   // finds before it counts a node, at any depth: deeper iterations would

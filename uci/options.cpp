@@ -129,7 +129,7 @@ void uci_print_options() {
 
 Strength uci_strength(const UciSession& s) {
   Strength strength;
-  strength.limited = s.options.limitStrength;
+  strength.limited = s.options.limitStrength != 0;
   strength.elo = s.options.elo;
   strength.seed = uint64_t(s.options.randomSeed);
   if (strength.seed == 0) {

@@ -31,7 +31,7 @@ std::unique_ptr<Engine> fresh_engine() {
 
 Strength level(int elo, uint64_t seed) {
   Strength s;
-  s.limited = 1;
+  s.limited = true;
   s.elo = elo;
   s.seed = seed;
   return s;
