@@ -128,7 +128,7 @@ SearchResult Engine::search(const Game& game, const RootMoves& root, const Searc
     // Alone: the table keeps the replacement rule of one thread, so that the
     // search is the one of an engine with a single thread.
     main_->share = nullptr;
-    table_.set_shared(0);
+    table_.set_shared(false);
     const SearchResult result = rootsearch(*main_, game, root, limits, reporter);
     table_.set_shared(helpers_.size() > 0);
     return result;

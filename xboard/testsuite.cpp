@@ -45,7 +45,7 @@ public:
     fputs("found:", stdout);
     print_move(result.best);
     printf("time: %f \n", result.stats.seconds);
-    if (move_id(result.best) == move_id(test.expected)) ++found;
+    if (result.best == test.expected) ++found;
   }
 };
 

@@ -124,7 +124,7 @@ inline std::vector<Move> root_moves(const std::string& line, const Spot& at, int
   std::vector<Move> kept;
   for (Move m : legal) {
     for (Move n : named) {
-      if (move_id(n) == move_id(m)) {
+      if (n == m) {
         kept.push_back(m);
         break;
       }
@@ -132,7 +132,7 @@ inline std::vector<Move> root_moves(const std::string& line, const Spot& at, int
   }
   for (Move n : named) {
     int generated = 0;
-    for (Move m : legal) generated |= move_id(m) == move_id(n);
+    for (Move m : legal) generated |= m == n;
     if (!generated) kept.push_back(n);
   }
   if (!kept.empty()) return kept;

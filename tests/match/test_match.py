@@ -28,7 +28,7 @@ FAULTY_UCI = os.path.join(HERE, "faulty_uci_engine.py")
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(REPO, "tools"))
 from matchlib import runner, stats  # noqa: E402
-from matchlib.engines import engine_spec  # noqa: E402
+from matchlib.engines import engine_entry  # noqa: E402
 from matchlib.game import Game, classify, game_scores, judge_games  # noqa: E402
 from matchlib.openings import (parse_pgn_openings, parse_position_lines,  # noqa: E402
                                pgn_opening_text, read_openings, write_openings)
@@ -132,10 +132,10 @@ class EnginePaths(unittest.TestCase):
         for text, argv in cases:
             for uci in (False, True):
                 with self.subTest(text=text, uci=uci):
-                    spec, err = engine_spec(text, uci)
+                    entry, err = engine_entry(text, uci)
                     self.assertIsNone(err)
-                    self.assertEqual(spec["argv"], argv)
-        self.assertEqual(engine_spec("sub/nothing")[1], "engine not found: sub/nothing")
+                    self.assertEqual(entry["argv"], argv)
+        self.assertEqual(engine_entry("sub/nothing")[1], "engine not found: sub/nothing")
 
 
 class Termination(unittest.TestCase):

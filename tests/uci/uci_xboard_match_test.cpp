@@ -19,6 +19,19 @@ using namespace uci_test;
 
 namespace {
 
+// What a shell command writes on its standard output, and its status as
+// pclose gives it (-1 when it could not be started).
+std::string shell_output(const std::string& cmd, int* status) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  *status = pclose(p);
+  return out;
+}
+
 constexpr int kDepth = 6;
 
 // The iterations of an xboard search as UCI would print them: the last
@@ -136,13 +149,9 @@ TEST(UciBench, ReportsTheSignature) {
     e2e::TempDir dir;
     const std::string cmd =
         "cd '" + dir.path + "' && " + e2e::engine_command(ORVAST_UCI_BIN) + " bench";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    EXPECT_EQ(pclose(p), 0);
+    int status = -1;
+    const std::string out = shell_output(cmd, &status);
+    EXPECT_EQ(status, 0);
     auto lines = e2e::split_lines(out);
     ASSERT_GE(lines.size(), 2u);
     // The "test" report's total of the xboard engine.
@@ -178,13 +187,8 @@ TEST(UciBench, AnUnreadableDepthIsRefused) {
     e2e::TempDir dir;
     const std::string cmd = "cd '" + dir.path + "' && '" + ORVAST_UCI_BIN + "' " + args + " 2> '" +
                             dir.file("err") + "'";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = pclose(p);
+    int status = -1;
+    const std::string out = shell_output(cmd, &status);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(out, "");

@@ -141,7 +141,7 @@ TEST_F(HardStopTest, WallClockLimitEndsALongSearch) {
   Move list[MAX_MOVES];
   const int n = genmoves(p, list);
   int legal = 0;
-  for (int k = 0; k < n; ++k) legal |= move_id(list[k]) == move_id(r.move);
+  for (int k = 0; k < n; ++k) legal |= list[k] == r.move;
   EXPECT_TRUE(legal);
   if (r.score == -32000) {
     EXPECT_EQ(move_id(r.move), move_id(list[0]));

@@ -81,7 +81,7 @@ TEST_F(LinesTest, SearchMovesRestrictTheRoot) {
   limits.multiPv = 3;
   run(Middlegame, limits);
   for (const SearchProgress& line : rec.of(RecordingReporter::ITERATION)) {
-    EXPECT_TRUE(move_id(line.move) == move_id(a2a4) || move_id(line.move) == move_id(h2h3));
+    EXPECT_TRUE(line.move == a2a4 || line.move == h2h3);
     EXPECT_LE(line.line, 2) << "two moves, two lines";
   }
 

@@ -6,7 +6,7 @@ import argparse
 import os
 import tempfile
 
-from .engines import engine_spec, find_program
+from .engines import engine_entry, find_program
 from .openings import read_openings, write_openings
 from .report import name_sides
 from .timecontrol import default_game_timeout, default_stall, parse_tc
@@ -128,7 +128,7 @@ def set_up(argv):
     cfg.game_timeout = cfg.game_timeout or default_game_timeout(cfg.tc)
     if cfg.engine is None:
         cfg.engine = os.path.join(REPO, "build", "x64", "orvast-uci" if cfg.uci else "orvast")
-    cfg.engine, err = engine_spec(cfg.engine, cfg.uci)
+    cfg.engine, err = engine_entry(cfg.engine, cfg.uci)
     if err:
         raise SetupError(err)
     if cfg.engine_option and not cfg.uci:
@@ -147,9 +147,9 @@ def set_up(argv):
         if cfg.polyglot is None:
             raise SetupError("polyglot not found (Debian package polyglot)")
     if cfg.peer_uci:
-        cfg.peer, err = engine_spec(cfg.peer_uci, True)
+        cfg.peer, err = engine_entry(cfg.peer_uci, True)
     else:
-        cfg.peer, err = engine_spec(cfg.peer or "fairymax")
+        cfg.peer, err = engine_entry(cfg.peer or "fairymax")
     if err:
         raise SetupError(err)
     cfg.openings_kind, cfg.openings_file = None, None

@@ -38,7 +38,7 @@ def absolute_words(words):
             else w for w in words]
 
 
-def engine_spec(text, uci=False):
+def engine_entry(text, uci=False):
     """A command line -> {'argv': [...], 'computer': str or None, 'label': str,
     'uci': bool}. Paths in it are taken from the caller's working directory.
     A UCI engine is played through polyglot, which needs none of the xboard
