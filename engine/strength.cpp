@@ -16,20 +16,17 @@ namespace {
 // last one is full strength's stand-in for the ratings just below it.
 struct Anchor {
   int elo;
-  NodeCount nodes;
-  int lines;
-  int halfCp;
-  int capCp;
+  StrengthModel model;
 };
 
 constexpr Anchor Anchors[] = {
-    {600, 7000, 7, 43, 320},
-    {800, 11000, 6, 35, 250},
-    {1000, 20000, 6, 25, 180},
-    {1200, 30000, 5, 19, 140},
-    {1400, 65000, 5, 13, 100},
-    {1600, 200000, 3, 7, 50},
-    {STRENGTH_ELO_MAX, 600000, 1, 1, 0},
+    {600, {7000, 7, 43, 320}},
+    {800, {11000, 6, 35, 250}},
+    {1000, {20000, 6, 25, 180}},
+    {1200, {30000, 5, 19, 140}},
+    {1400, {65000, 5, 13, 100}},
+    {1600, {200000, 3, 7, 50}},
+    {STRENGTH_ELO_MAX, {600000, 1, 1, 0}},
 };
 constexpr int ANCHOR_COUNT = int(sizeof Anchors / sizeof Anchors[0]);
 
@@ -127,9 +124,9 @@ StrengthModel strength_model(int elo) {
   if (elo >= STRENGTH_ELO_MAX) elo = STRENGTH_ELO_MAX;
   int k = 0;
   while (k + 2 < ANCHOR_COUNT && elo > Anchors[k + 1].elo) ++k;
-  const Anchor& a = Anchors[k];
-  const Anchor& b = Anchors[k + 1];
-  const int num = elo - a.elo, den = b.elo - a.elo;
+  const StrengthModel& a = Anchors[k].model;
+  const StrengthModel& b = Anchors[k + 1].model;
+  const int num = elo - Anchors[k].elo, den = Anchors[k + 1].elo - Anchors[k].elo;
   StrengthModel m;
   m.nodes = a.nodes + (b.nodes - a.nodes) * unsigned(num) / unsigned(den);
   m.lines = between(a.lines, b.lines, num, den);
