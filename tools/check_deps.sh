@@ -68,7 +68,8 @@ NEEDS=(
   /usr/share/games/plugins/xboard/fairymax.eng
   # The Windows trees (cmake/toolchain-windows-*.cmake): mingw-w64's
   # compilers, its binutils for the two CPU builds, its static C++ and
-  # threads libraries; wine (64- and 32-bit) runs their tests.
+  # threads libraries; wine (64- and 32-bit) runs their tests, with the
+  # kernel's address randomization off (setarch, tests/cross/wine_session.sh).
   x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix
   i686-w64-mingw32-g++-posix i686-w64-mingw32-gcc-posix
   x86_64-w64-mingw32-nm x86_64-w64-mingw32-objcopy x86_64-w64-mingw32-objdump
@@ -78,7 +79,7 @@ NEEDS=(
   "x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread.a"
   "i686-w64-mingw32-g++-posix -print-file-name=libstdc++.a"
   "i686-w64-mingw32-g++-posix -print-file-name=libwinpthread.a"
-  wine wineserver wineboot /usr/lib/wine/wine64 /usr/lib/wine/wine
+  wine wineserver wineboot /usr/lib/wine/wine64 /usr/lib/wine/wine setarch
   # The ARM64 tree (cmake/toolchain-linux-arm64.cmake): clang with lld and
   # the aarch64 C and C++ libraries; qemu-aarch64 runs its tests.
   ld.lld qemu-aarch64

@@ -8,6 +8,17 @@
 # or is interrupted. Wine gets no display, asks for no Mono or Gecko and prints
 # only its error messages (none in a run that goes well; where a Windows
 # program fails to start, they say why). Exits with COMMAND's status.
+#
+# The session runs with the kernel's address randomization off (setarch -R),
+# for wine's sake. Wine's 64-bit loader is a program linked at a fixed
+# address (0x7d000000), and the kernel puts its heap at a random page in the
+# gigabyte above it. Every Windows process needs the page at 0x7ffe0000 for
+# its shared user data; where the heap (some 130 KB when that page is
+# mapped) lies over it, the program never starts ("failed to map the shared
+# user data: c0000018"), about one start in five thousand, and a run of the
+# tests starts hundreds. Without randomization the heap lies right above the
+# loader, far below that page, at every start. Where the kernel refuses the
+# setting, wine runs as it is and says so.
 set -eu
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/orvast-wine.XXXXXX")
 export WINEPREFIX="$prefix" WINEDEBUG=-all,err+all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
@@ -28,15 +39,21 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+fixed=""
+if setarch -R true 2>/dev/null; then
+  fixed="setarch -R"
+else
+  echo "wine_session.sh: address randomization cannot be turned off here; a Windows program may now and then fail to start" >&2
+fi
 # The persistent server first, then the prefix: wine's own services
 # (services.exe, winedevice.exe, ...) start now, with no output of their own,
 # and live as long as the server. Started later by a test's program, they
 # would hold that test's output pipe open, and its runner would wait for the
 # end of that output for ever.
-wineserver -p
-wineboot --init </dev/null >/dev/null 2>&1
+$fixed wineserver -p
+$fixed wineboot --init </dev/null >/dev/null 2>&1
 # One program run to its end: the prefix is ready before COMMAND starts any.
-wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+$fixed wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 status=0
-"$@" || status=$?
+$fixed "$@" || status=$?
 exit $status
