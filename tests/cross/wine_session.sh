@@ -12,13 +12,14 @@
 # The session runs with the kernel's address randomization off (setarch -R),
 # for wine's sake. Wine's 64-bit loader is a program linked at a fixed
 # address (0x7d000000), and the kernel puts its heap at a random page in the
-# gigabyte above it. Every Windows process needs the page at 0x7ffe0000 for
-# its shared user data; where the heap (some 130 KB when that page is
-# mapped) lies over it, the program never starts ("failed to map the shared
-# user data: c0000018"), about one start in five thousand, and a run of the
-# tests starts hundreds. Without randomization the heap lies right above the
-# loader, far below that page, at every start. Where the kernel refuses the
-# setting, wine runs as it is and says so.
+# gigabyte above it. Every Windows process needs the 64 KB at 0x7ffe0000
+# for its shared user data; where the heap's start falls in them, the
+# program never starts ("failed to map the shared user data: c0000018"):
+# one start in some sixteen thousand (64 KB of the gigabyte), and a run of
+# the tests starts a hundred and twenty 64-bit programs. Without
+# randomization the heap lies right above the loader, far below that page,
+# at every start. Where the kernel refuses the setting, wine runs as it is
+# and says so.
 set -eu
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/orvast-wine.XXXXXX")
 export WINEPREFIX="$prefix" WINEDEBUG=-all,err+all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
