@@ -69,8 +69,7 @@ make_prefix() {
   step="wineserver -p"
   $fixed wineserver -p >"$prefix.log" 2>&1 || return 1
   step="wineboot --init"
-  $fixed wineboot --init </dev/null >"$prefix.log" 2>&1 || return 1
-  rm -f "$prefix.log"
+  $fixed wineboot --init </dev/null >"$prefix.log" 2>&1
 }
 try=1
 until make_prefix; do

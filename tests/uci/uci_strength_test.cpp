@@ -103,24 +103,23 @@ TEST(UciStrength, MultiPvShowsAtMostTheLevelsLines) {
 
 TEST(UciStrength, ATimedMoveStillAnswersIsreadyAndStop) {
   AtLevel a(STRENGTH_ELO_MIN);
-  a.e.send("position startpos moves e2e4");
+  // `go`, then isready is answered while no new bestmove has come (the
+  // engine has printed `moves_before` of them); stop brings the move.
+  const auto answered_then_stopped = [&](const char* go, int moves_before) {
+    a.e.send(go);
+    a.e.send("isready");
+    EXPECT_EQ(a.e.wait_for_prefix("readyok", 20000), "readyok");
+    EXPECT_EQ(a.e.count_prefix("bestmove"), moves_before);
+    a.e.send("stop");
+    return a.e.wait_for_prefix("bestmove", 20000);
+  };
   // A minute to think: the level's search is done at once, the rest is
   // waiting, which isready and stop cut short as they would a search.
-  a.e.send("go movetime 60000");
-  a.e.send("isready");
-  EXPECT_EQ(a.e.wait_for_prefix("readyok", 20000), "readyok");
-  EXPECT_EQ(a.e.count_prefix("bestmove"), 0);
-  a.e.send("stop");
-  const std::string best = a.e.wait_for_prefix("bestmove", 20000);
-  EXPECT_FALSE(best.empty());
+  a.e.send("position startpos moves e2e4");
+  EXPECT_FALSE(answered_then_stopped("go movetime 60000", 0).empty());
   // An endless search waits for its stop as well.
   a.e.send("position startpos");
-  a.e.send("go infinite");
-  a.e.send("isready");
-  EXPECT_EQ(a.e.wait_for_prefix("readyok", 20000), "readyok");
-  EXPECT_EQ(a.e.count_prefix("bestmove"), 1);
-  a.e.send("stop");
-  EXPECT_TRUE(start_position_move(field(a.e.wait_for_prefix("bestmove", 20000), "bestmove")));
+  EXPECT_TRUE(start_position_move(field(answered_then_stopped("go infinite", 1), "bestmove")));
   a.e.send("quit");
   EXPECT_EQ(a.e.wait_exit(10000), 0);
 }
