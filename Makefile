@@ -211,6 +211,13 @@ format-check:
 clean:
 	rm -rf build release
 
+# The browser builds: the WebAssembly engines and the npm package
+# (web/engine.mk), the page to play and analyse and its server (web/page.mk).
+.PHONY: web test-web
+include web/engine.mk web/page.mk
+web: web-engine web-page
+test-web: test-web-engine test-web-page
+
 # Fuzzing with clang's libFuzzer under the address and undefined-behaviour
 # sanitizers (build/fuzz): fuzz-smoke runs the four targets (the xboard and
 # UCI sessions, the book, the FEN readers) side by side for about a minute and
