@@ -14,7 +14,7 @@ web-page: web/node_modules/.package-lock.json
 	node web/page/build.mjs build/web
 
 test-web-page: web-page web-engine
-	node --test web/test/page.test.mjs
+	node --test web/test/page_units.test.mjs web/test/page.test.mjs
 
 serve: web
 	python3 web/serve.py --dir build/web --port $(PORT)

@@ -11,6 +11,7 @@ import { uciToMove } from "./uci.js";
 // The calibrated levels (UCI_Elo) and full strength, which has no limit.
 const LEVELS = [600, 800, 1000, 1200, 1400, 1600];
 const FULL = "full";
+const LEVEL_NAMES = { 600: "beginner", 1200: "casual", 1600: "club" };
 // The think of a move at full strength; a level's own node budget decides
 // its strength and time, under a node bound far above every level's.
 const FULL_STRENGTH_GO = "go movetime 1000";
@@ -416,8 +417,8 @@ function showPgn() {
 
 function fillLevels() {
   const select = $("level");
-  for (const level of LEVELS) select.add(new Option(`${level}`, level));
-  select.add(new Option("Full strength", FULL));
+  for (const level of LEVELS) select.add(new Option(`${level}${LEVEL_NAMES[level] ? ` (${LEVEL_NAMES[level]})` : ""}`, level));
+  select.add(new Option("1850 (full strength)", FULL));
   select.value = String(state.level);
 }
 

@@ -3,7 +3,8 @@
 // answer comes first, so a new build is seen at once.
 const CACHE = "orvast-page";
 const FILES = ["./", "index.html", "app.js", "style.css", "assets/pieces/standard.svg",
-  "assets/extensions/markers/markers.svg", "engine/orvast.js", "engine/orvast.wasm"];
+  "assets/extensions/markers/markers.svg", "engine/orvast.js", "engine/orvast.wasm", "engine/orvast-mt.js",
+  "engine/orvast-mt.wasm", "engine/orvast-mt.worker.js"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(

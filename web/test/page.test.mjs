@@ -45,6 +45,8 @@ async function screenshot(page, name, t) {
   t.diagnostic(`screenshot: ${file}`);
 }
 
+// The time of a mark the page set, in ms from the start of its load.
+const markTime = (page, name) => page.evaluate((n) => performance.getEntriesByName(n)[0].startTime.toFixed(0), name);
 const fenOf = (page) => page.$eval('#fen', (node) => node.textContent);
 const sanMoves = (page) => page.$$eval('#moves .move', (nodes) => nodes.map((node) => node.textContent));
 
@@ -110,7 +112,9 @@ describe('the page', () => {
     assert.equal(await page.evaluate(() => document.body.dataset.engine), 'threaded');
     await boardShows(page, new Chess().fen());
     await screenshot(page, 'start-desktop.png', t);
+    // A phone's viewport (puppeteer loads the page again for it).
     await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Your move'), GUARD);
     await page.waitForFunction(() => {
       const board = document.querySelector('#board svg').getBoundingClientRect();
       return board.width > 300 && board.right <= 390 && document.documentElement.scrollWidth <= 390;
@@ -120,7 +124,7 @@ describe('the page', () => {
     await close();
   });
 
-  test('falls back to the single-threaded engine without cross-origin isolation', async () => {
+  test('falls back to the single-threaded engine without cross-origin isolation', async (t) => {
     const plain = await serveFolder(SITE, { isolation: false });
     try {
       const { page, errors, close } = await openPage('?level=600&colour=b', { site: plain });
@@ -128,6 +132,7 @@ describe('the page', () => {
       assert.equal(await page.evaluate(() => document.body.dataset.engine), 'single');
       // The engine plays White's first move.
       await page.waitForFunction(() => document.querySelectorAll('#moves .move').length === 1, GUARD);
+      t.diagnostic(`the engine's first move ${await markTime(page, 'orvast-first-engine-move')} ms after the page was opened`);
       assert.deepEqual(errors, []);
       await close();
     } finally {
@@ -220,8 +225,10 @@ describe('the page', () => {
     await close();
   });
 
-  test('analysis shows three lines that deepen and an evaluation bar on the winning side', async () => {
+  test('analysis shows three lines that deepen and an evaluation bar on the winning side', async (t) => {
     const { page, errors, close } = await openPage('?mode=analyse');
+    await page.waitForFunction(() => document.querySelectorAll('#lines li').length > 0, GUARD);
+    t.diagnostic(`the first analysis line ${await markTime(page, 'orvast-first-analysis-line')} ms after the page was opened`);
     await page.select('#multipv', '3');
     const lines = () => page.$$eval('#lines li', (items) => items.map((li) => ({
       depth: Number(li.dataset.depth), score: Number(li.dataset.score), pv: li.querySelector('.pv').textContent })));
