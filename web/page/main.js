@@ -201,7 +201,9 @@ function analyse() {
   renderLines();
   if (chess.isGameOver()) {
     state.engine.stop();
-    renderEval(null);
+    // A mate fills the bar for the side that gave it.
+    renderEval(chess.isCheckmate() ? { kind: "mate", value: turn === "w" ? -1 : 1 } : null);
+    $("eval-text").textContent = chess.isCheckmate() ? (turn === "w" ? "0-1" : "1-0") : "½-½";
     return;
   }
   state.engine
