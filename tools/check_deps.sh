@@ -89,6 +89,9 @@ NEEDS=(
   # The release archives and their test (tools/release.sh,
   # tests/cross/release_test.sh).
   gzip sha256sum stat realpath install touch
+  # The web page (web/page.mk): Node and npm for its build and tests,
+  # Chromium for its tests, Python for its server (web/serve.py).
+  node npm chromium python3
 )
 
 verbose=0
