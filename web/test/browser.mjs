@@ -99,7 +99,9 @@ export async function serveFolder(folder, { isolation = true } = {}) {
 export function pageErrors(page) {
   const errors = [];
   page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(`console: ${message.text()}`);
+    if (message.type() === 'error') {
+      errors.push(`console: ${message.text()} (${message.location()?.url ?? 'no address'})`);
+    }
   });
   page.on('pageerror', (error) => errors.push(`exception: ${error.message}`));
   page.on('workercreated', (worker) => {
