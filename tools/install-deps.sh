@@ -49,6 +49,10 @@ PACKAGES=(
   # come from web/package-lock.json (npm ci, run by make when they are
   # missing).
   nodejs chromium
+  # The WebAssembly engines (web/engine.mk): Debian's emscripten, whose
+  # optimiser of the JavaScript needs node-acorn (the page's tests above run
+  # them in Chromium).
+  emscripten node-acorn
 )
 # npm is a package of its own in Debian. A Node from elsewhere (the machine
 # image's, 20 from nodesource) carries its own npm and conflicts with
