@@ -23,10 +23,10 @@ export async function startEngine(onLine, options = {}) {
       terminate: async () => worker.terminate(),
     };
   }
-  const { Worker } = await import('node:worker_threads');
+  const { Worker: NodeWorker } = await import('node:worker_threads');
   const { fileURLToPath } = await import('node:url');
   const threaded = options.threads ?? false;
-  const worker = new Worker(fileURLToPath(engineUrl(threaded)));
+  const worker = new NodeWorker(fileURLToPath(engineUrl(threaded)));
   worker.on('message', (line) => onLine(String(line)));
   return {
     threaded,
