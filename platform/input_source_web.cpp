@@ -15,7 +15,12 @@
 
 namespace {
 
+// (A build for measuring may set another interval: ORVAST_WEB_YIELD_MS.)
+#if defined(ORVAST_WEB_YIELD_MS)
+constexpr double YIELD_EVERY_MS = ORVAST_WEB_YIELD_MS;
+#else
 constexpr double YIELD_EVERY_MS = 10;
+#endif
 
 } // namespace
 

@@ -73,6 +73,27 @@ $(WEB_TARBALL): $(WEB_ENGINE)/orvast.js $(WEB_ENGINE)/orvast-mt.js engine/identi
 web-npm: $(WEB_TARBALL)
 web-engine: $(WEB_ENGINE)/orvast.js $(WEB_ENGINE)/orvast-mt.js $(WEB_TARBALL)
 
+# Two builds of one thread that only measure what reading "stop" costs
+# (web/test/measure_engines.mjs): without Asyncify (it runs "bench" given on
+# its command line alone, reading no input) and with Asyncify but a search
+# that never gives the browser a turn.
+WEB_MEASURE := $(WEB_DIR)/measure
+$(WEB_MEASURE)/orvast-no-asyncify.js: $(addprefix $(WEB_OBJ)/st/,$(WEB_ST_SOURCES:.cpp=.o)) web/engine/glue.js
+	@mkdir -p $(dir $@)
+	$(EMXX) $(filter-out -sASYNCIFY -sASYNCIFY_IMPORTS=%,$(WEB_ST_LDFLAGS)) $(filter %.o,$^) -o $@
+$(WEB_OBJ)/st-noyield/platform/input_source_web.o: platform/input_source_web.cpp
+	@mkdir -p $(dir $@)
+	$(EMXX) $(WEB_CXXFLAGS) -DORVAST_WEB_YIELD_MS=1e12 -c $< -o $@
+$(WEB_MEASURE)/orvast-no-yield.js: $(addprefix $(WEB_OBJ)/st/,$(WEB_COMMON_SOURCES:.cpp=.o)) \
+                                   $(WEB_OBJ)/st-noyield/platform/input_source_web.o web/engine/glue.js
+	@mkdir -p $(dir $@)
+	$(EMXX) $(WEB_ST_LDFLAGS) $(filter %.o,$^) -o $@
+.PHONY: web-measure
+web-measure: web-engine $(WEB_MEASURE)/orvast-no-asyncify.js $(WEB_MEASURE)/orvast-no-yield.js \
+             web/node_modules/.package-lock.json build/x64/Makefile
+	cmake --build build/x64 -j $(JOBS) --target orvast-uci
+	node web/test/measure_engines.mjs
+
 # The engines in headless Chromium and under Node, and the npm package
 # installed into a scratch project; compared with the native UCI engine.
 test-web-engine: web-engine web/node_modules/.package-lock.json build/x64/Makefile
