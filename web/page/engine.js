@@ -19,6 +19,7 @@ export class Engine {
     this.chain = Promise.resolve();
     this.generation = 0;
     this.searching = false;
+    this.stopping = false;
     this.onLine = null; // every line, for a log
     worker.onmessage = (event) => {
       for (const line of String(event.data).split("\n")) {
@@ -76,6 +77,14 @@ export class Engine {
     });
   }
 
+  // One "stop" for the running search, however many ask for it.
+  stopSearch() {
+    if (this.searching && !this.stopping) {
+      this.stopping = true;
+      this.send("stop");
+    }
+  }
+
   setOption(name, value) {
     if (this.options.has(name)) this.send(`setoption name ${name} value ${value}`);
   }
@@ -92,7 +101,7 @@ export class Engine {
   // when a newer request or stop() came first.
   search(setup, go, onInfo) {
     const generation = ++this.generation;
-    if (this.searching) this.send("stop");
+    this.stopSearch();
     const run = async () => {
       if (generation !== this.generation) return undefined;
       setup();
@@ -105,6 +114,7 @@ export class Engine {
       this.listeners.add(infoListener);
       const best = this.until((line) => parseBestMove(line) !== undefined);
       this.searching = true;
+      this.stopping = false;
       this.send(go);
       const line = await best;
       this.searching = false;
@@ -119,7 +129,7 @@ export class Engine {
   // drops the waiting ones; resolves once the engine is idle.
   stop() {
     this.generation++;
-    if (this.searching) this.send("stop");
+    this.stopSearch();
     this.chain = this.chain.then(() => undefined, () => undefined);
     return this.chain;
   }

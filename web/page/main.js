@@ -338,12 +338,17 @@ function renderMoves() {
   list.querySelector(".current")?.scrollIntoView({ block: "nearest" });
 }
 
+// A row for each line asked for, filled as the search reports it, so that
+// nothing below the lines moves while they come in.
 function renderLines() {
   const list = $("lines");
   list.replaceChildren();
-  state.lines.forEach((line, index) => {
-    if (!line) return;
+  const rows = state.mode === "analyse" ? Number($("multipv").value) : 0;
+  for (let index = 0; index < rows; index++) {
+    const line = state.lines[index];
     const item = document.createElement("li");
+    list.append(item);
+    if (!line) continue;
     item.dataset.multipv = index + 1;
     item.dataset.depth = line.depth;
     item.dataset.score = line.score.kind === "mate" ? (line.score.value > 0 ? 100000 : -100000) : line.score.value;
@@ -357,8 +362,7 @@ function renderLines() {
     moves.className = "pv";
     moves.textContent = line.san;
     item.append(score, depth, moves);
-    list.append(item);
-  });
+  }
 }
 
 function renderEval(score) {
@@ -435,7 +439,7 @@ function wire() {
   });
   $("go").addEventListener("click", () => setAnalysing(true));
   $("stop").addEventListener("click", () => setAnalysing(false));
-  $("multipv").addEventListener("change", () => state.analysing && analyse());
+  $("multipv").addEventListener("change", () => (state.analysing ? analyse() : renderLines()));
   $("first").addEventListener("click", () => goTo(0));
   $("back").addEventListener("click", () => goTo(state.game.ply - 1));
   $("forward").addEventListener("click", () => goTo(state.game.ply + 1));

@@ -227,18 +227,19 @@ describe('the page', () => {
 
   test('analysis shows three lines that deepen and an evaluation bar on the winning side', async (t) => {
     const { page, errors, close } = await openPage('?mode=analyse');
-    await page.waitForFunction(() => document.querySelectorAll('#lines li').length > 0, GUARD);
+    await page.waitForFunction(() => document.querySelectorAll('#lines li[data-depth]').length > 0, GUARD);
     t.diagnostic(`the first analysis line ${await markTime(page, 'orvast-first-analysis-line')} ms after the page was opened`);
     await page.select('#multipv', '3');
-    const lines = () => page.$$eval('#lines li', (items) => items.map((li) => ({
+    const lines = () => page.$$eval('#lines li[data-depth]', (items) => items.map((li) => ({
       depth: Number(li.dataset.depth), score: Number(li.dataset.score), pv: li.querySelector('.pv').textContent })));
     // White a queen up, then Black: the bar leans to the side that wins.
     for (const [fen, sign] of [['4k3/8/8/8/8/8/8/3QK3 b - - 0 1', 1], ['3qk3/8/8/8/8/8/8/4K3 w - - 0 1', -1]]) {
       await page.$eval('#position-input', (node, text) => { node.value = text; }, fen);
       await page.click('#load');
-      await page.waitForFunction(() => document.querySelectorAll('#lines li').length === 3, GUARD);
+      await page.waitForFunction((f) => document.getElementById('fen').textContent === f, GUARD, fen);
+      await page.waitForFunction(() => document.querySelectorAll('#lines li[data-depth]').length === 3, GUARD);
       const first = await lines();
-      await page.waitForFunction((depth) => [...document.querySelectorAll('#lines li')]
+      await page.waitForFunction((depth) => [...document.querySelectorAll('#lines li[data-depth]')]
         .every((li) => Number(li.dataset.depth) > depth), GUARD, first[0].depth);
       const later = await lines();
       assert.equal(later.length, 3);

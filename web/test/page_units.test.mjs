@@ -8,6 +8,7 @@ import { test } from 'node:test';
 import { Chess } from 'chess.js';
 import { gameFromText } from '../page/game.js';
 import { pvToSan, scoreText, whiteScore, whiteShare } from '../page/notation.js';
+import { Engine } from '../page/engine.js';
 import { parseBestMove, parseInfo } from '../page/uci.js';
 
 test('an info line of a MultiPV search is read field by field', () => {
@@ -71,4 +72,53 @@ test('the box takes a FEN or a PGN and says what is wrong with anything else', (
   ]) {
     assert.throws(() => gameFromText(text), message, JSON.stringify(text));
   }
+});
+
+// A worker that answers as the engine does: "readyok" to "isready", and a
+// search that ends on "stop" (or at once for a "go nodes").
+class FakeWorker {
+  constructor() {
+    this.received = [];
+    this.searching = false;
+  }
+  postMessage(command) {
+    this.received.push(command);
+    const answer = (line) => queueMicrotask(() => this.onmessage({ data: line }));
+    if (command === 'isready') answer('readyok');
+    else if (command.startsWith('go')) {
+      this.searching = true;
+      answer(`info depth 1 multipv 1 score cp 10 nodes 20 pv ${this.received.length % 2 ? 'e2e4' : 'd2d4'}`);
+      if (!command.includes('infinite')) this.end();
+    } else if (command === 'stop' && this.searching) this.end();
+  }
+  end() {
+    this.searching = false;
+    queueMicrotask(() => this.onmessage({ data: 'bestmove e2e4' }));
+  }
+}
+
+test('the engine runs one search at a time: a new one stops the old, stop() drops the waiting ones', async () => {
+  const worker = new FakeWorker();
+  const engine = new Engine(worker);
+  const first = engine.search(() => engine.send('position startpos'), 'go infinite');
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  // Two more requests while the first runs: the first is stopped, the second
+  // is overtaken before it starts, the third runs.
+  const second = engine.search(() => engine.send('position second'), 'go infinite');
+  const third = engine.search(() => engine.send('position third'), 'go nodes 100');
+  assert.equal(await first, undefined);
+  assert.equal(await second, undefined);
+  assert.equal(await third, 'e2e4');
+  assert.deepEqual(worker.received, ['position startpos', 'isready', 'go infinite', 'stop', 'position third', 'isready', 'go nodes 100']);
+
+  // stop() ends a running search and one that waits never starts.
+  worker.received = [];
+  const running = engine.search(() => engine.send('position a'), 'go infinite');
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  const waiting = engine.search(() => engine.send('position b'), 'go infinite');
+  await engine.stop();
+  assert.equal(await running, undefined);
+  assert.equal(await waiting, undefined);
+  assert.deepEqual(worker.received, ['position a', 'isready', 'go infinite', 'stop']);
+  assert.equal(worker.searching, false);
 });
