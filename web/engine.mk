@@ -5,7 +5,10 @@
 #   also receives the page's messages, so the reads of its input sleep
 #   through Asyncify (the functions on the way from main() to the input's
 #   wait are instrumented: ASYNCIFY_IMPORTS) and a search's look at its input
-#   gives the browser a turn every few milliseconds.
+#   gives the browser a turn every few milliseconds. Each turn puts the whole
+#   stack of the search aside, a few hundred bytes a ply: ASYNCIFY_STACK_SIZE
+#   holds the deepest search with room to spare (4 KB, the default, held
+#   some 20 plies).
 # - orvast-mt.js + orvast-mt.wasm + orvast-mt.worker.js: WebAssembly threads
 #   over shared memory (a cross-origin isolated page), main() on a thread of
 #   its own (PROXY_TO_PTHREAD) so that the worker's thread takes the messages
@@ -31,22 +34,22 @@ WEB_LDFLAGS := -O3 -flto -sENVIRONMENT=web,worker,node -sALLOW_MEMORY_GROWTH=1 \
                -sMAXIMUM_MEMORY=2GB -sTOTAL_STACK=8MB -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 \
                --pre-js web/engine/glue.js
 WEB_ST_LDFLAGS := $(WEB_LDFLAGS) -sASYNCIFY -sASYNCIFY_IMPORTS='["web_input_wait"]' \
-                  -sEXPORTED_FUNCTIONS='["_main","_malloc","_free"]'
+                  -sASYNCIFY_STACK_SIZE=262144 -sEXPORTED_FUNCTIONS='["_main","_malloc","_free"]'
 WEB_MT_LDFLAGS := $(WEB_LDFLAGS) -pthread -sPROXY_TO_PTHREAD -sDEFAULT_PTHREAD_STACK_SIZE=4MB \
                   -sEXPORTED_FUNCTIONS='["_main","_malloc","_free","_orvast_input_push"]'
 
-$(WEB_OBJ)/st/%.o: %.cpp
+$(WEB_OBJ)/st/%.o: %.cpp web/engine.mk
 	@mkdir -p $(dir $@)
 	$(EMXX) $(WEB_CXXFLAGS) -MMD -MP -c $< -o $@
-$(WEB_OBJ)/mt/%.o: %.cpp
+$(WEB_OBJ)/mt/%.o: %.cpp web/engine.mk
 	@mkdir -p $(dir $@)
 	$(EMXX) $(WEB_CXXFLAGS) -pthread -MMD -MP -c $< -o $@
 -include $(wildcard $(WEB_OBJ)/*/*/*.d)
 
-$(WEB_ENGINE)/orvast.js: $(addprefix $(WEB_OBJ)/st/,$(WEB_ST_SOURCES:.cpp=.o)) web/engine/glue.js
+$(WEB_ENGINE)/orvast.js: $(addprefix $(WEB_OBJ)/st/,$(WEB_ST_SOURCES:.cpp=.o)) web/engine/glue.js web/engine.mk
 	@mkdir -p $(dir $@)
 	$(EMXX) $(WEB_ST_LDFLAGS) $(filter %.o,$^) -o $@
-$(WEB_ENGINE)/orvast-mt.js: $(addprefix $(WEB_OBJ)/mt/,$(WEB_MT_SOURCES:.cpp=.o)) web/engine/glue.js
+$(WEB_ENGINE)/orvast-mt.js: $(addprefix $(WEB_OBJ)/mt/,$(WEB_MT_SOURCES:.cpp=.o)) web/engine/glue.js web/engine.mk
 	@mkdir -p $(dir $@)
 	$(EMXX) $(WEB_MT_LDFLAGS) $(filter %.o,$^) -o $@
 

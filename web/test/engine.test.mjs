@@ -61,6 +61,12 @@ const SESSIONS = {
       until: '^bestmove' },
     { send: ['bench 5'], until: '^Nodes/second' },
   ],
+  // Long lines: the single-threaded build puts the whole stack of the search
+  // aside at each turn it gives the browser.
+  'a deep endgame search': [
+    { send: ['position fen 8/k7/3p4/p2P1p2/P2P1P2/8/8/K7 w - - 0 1', 'go depth 40'],
+      until: '^bestmove' },
+  ],
 };
 
 // The native engine's lines for a session.

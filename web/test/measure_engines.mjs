@@ -12,14 +12,15 @@
 //   (build/web/measure/orvast-no-yield.js) against the build's own, in
 //   Chromium;
 // - the threaded build's nodes per second with 4 threads against 1, in
-//   Chromium, over a fixed time (movetime), alternating.
+//   Chromium, over a fixed time (movetime), alternating, beside the native
+//   engine's.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser, repoRoot, serveFolder } from './browser.mjs';
 import { startEngineWorker } from './engine_page.mjs';
-import { nativeUci } from './native_uci.mjs';
+import { nativeUci, startNative } from './native_uci.mjs';
 
 const ROUNDS = Number(process.env.ROUNDS ?? 5);
 const web = path.join(repoRoot, 'build/web');
@@ -69,6 +70,13 @@ async function searchMs(engine, command) {
   const { last } = await engine.waitFor('^bestmove');
   return last.at - sent;
 }
+// The native engine with the worker's calls (lines as { text }).
+function nativeAsWorker(native) {
+  return {
+    send: async (line) => native.send(line),
+    waitFor: async (pattern) => ({ lines: (await native.waitFor(pattern)).map((text) => ({ text })) }),
+  };
+}
 async function npsOf(engine, threads) {
   await engine.send(`setoption name Threads value ${threads}`);
   await engine.send('ucinewgame');
@@ -91,8 +99,8 @@ try {
     t.nodeNoAsyncify.push(timed('node', [path.join(web, 'measure/orvast-no-asyncify.js'), 'bench']));
     t.chromiumSt.push((await benchMs(st)) / 1000);
     t.chromiumMt.push((await benchMs(mt)) / 1000);
-    t.searchSt.push((await searchMs(st, 'go nodes 6000000')) / 1000);
-    t.searchNoYield.push((await searchMs(noyield, 'go nodes 6000000')) / 1000);
+    t.searchSt.push((await searchMs(st, 'go nodes 20000000')) / 1000);
+    t.searchNoYield.push((await searchMs(noyield, 'go nodes 20000000')) / 1000);
   }
   const m = Object.fromEntries(Object.entries(t).map(([k, v]) => [k, median(v)]));
   console.log(`\n## bench, ${ROUNDS} alternating rounds (seconds: median; each run)`);
@@ -103,15 +111,22 @@ try {
     `${f2(m.chromiumSt / m.native)}, Chromium threaded (1 thread) ${f2(m.chromiumMt / m.native)}`);
   console.log(`reading stop: Asyncify's instrumentation ${f2((m.node / m.nodeNoAsyncify - 1) * 100)}% ` +
     `of bench's CPU time under Node; the turns given to the browser every 10 ms in a search of ` +
-    `6,000,000 nodes ${f2((m.searchSt / m.searchNoYield - 1) * 100)}%`);
+    `20,000,000 nodes ${f2((m.searchSt / m.searchNoYield - 1) * 100)}%`);
 
-  const nps = { 1: [], 4: [] };
+  const native = startNative();
+  const nps = { 1: [], 4: [], native1: [], native4: [] };
   for (let round = 0; round < 3; ++round) {
-    for (const threads of [1, 4]) nps[threads].push(await npsOf(mt, threads));
+    for (const threads of [1, 4]) {
+      nps[threads].push(await npsOf(mt, threads));
+      nps[`native${threads}`].push(await npsOf(nativeAsWorker(native), threads));
+    }
   }
-  console.log(`\n## threaded build in Chromium, nodes per second over 3 s (median; each run)`);
-  for (const threads of [1, 4]) console.log(`${threads} thread(s): ${median(nps[threads])}; ${nps[threads].join(' ')}`);
-  console.log(`4 threads / 1 thread: ${f2(median(nps[4]) / median(nps[1]))}`);
+  native.send('quit');
+  await native.close();
+  console.log(`\n## nodes per second over 3 s, 1 and 4 threads (median; each run)`);
+  for (const [k, v] of Object.entries(nps)) console.log(`${k}: ${median(v)}; ${v.join(' ')}`);
+  console.log(`4 threads / 1 thread: threaded build in Chromium ${f2(median(nps[4]) / median(nps[1]))}, ` +
+    `native ${f2(median(nps.native4) / median(nps.native1))}`);
 } finally {
   await browser.close();
   await server.close();
