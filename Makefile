@@ -125,7 +125,7 @@ test-tsan: build/tsan/Makefile
 	cd build/tsan && ctest --output-on-failure -R '^(uci_tests|unit_threads)$$'
 
 # Everything: both deliverables and the sanitizer build, all their tests.
-test: deps-check format-check exe-check test-x64 test-x86 test-asan test-tsan test-windows test-arm64 release-test fuzz-smoke smoke-match package-test
+test: deps-check format-check exe-check test-x64 test-x86 test-asan test-tsan test-windows test-arm64 release-test fuzz-smoke smoke-match package-test test-web
 
 # The engines for Windows (build/win64, build/win32) and Linux ARM64
 # (build/arm64).
