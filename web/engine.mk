@@ -14,7 +14,9 @@
 #   its own (PROXY_TO_PTHREAD) so that the worker's thread takes the messages
 #   in while a search runs; Threads up to the device's cores.
 # The two builds compile every file apart: an object compiled for threads
-# uses the atomics feature, which a link without shared memory refuses.
+# brings atomic instructions (the atomics feature) into any program it is
+# linked into, and the single-threaded build must run where WebAssembly has
+# no threads.
 .PHONY: web-engine web-npm test-web-engine
 
 # The optimiser of the JavaScript (tools/acorn-optimizer.js) needs Debian's
