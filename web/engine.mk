@@ -23,7 +23,8 @@
 # node-acorn, which a Node from outside Debian does not look for.
 EMXX ?= NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH)) em++
 WEB_DIR := build/web
-WEB_OBJ := $(WEB_DIR)/obj
+# Objects and the package's folder lie beside build/web, which is served.
+WEB_OBJ := $(WEB_DIR)-obj
 WEB_ENGINE := $(WEB_DIR)/engine
 WEB_COMMON_SOURCES := $(wildcard board/*.cpp eval/*.cpp game/*.cpp book/*.cpp search/*.cpp \
                         engine/*.cpp uci/*.cpp) \
@@ -59,7 +60,7 @@ $(WEB_ENGINE)/orvast-mt.js: $(addprefix $(WEB_OBJ)/mt/,$(WEB_MT_SOURCES:.cpp=.o)
 # pages and Node (web/npm/), packed by npm pack. npm's versions have three
 # numbers without leading zeros: the engine's version 0171 is 0.171.0.
 WEB_VERSION := $(shell sed -n 's/.*ENGINE_VERSION\[\] = "0*\([0-9][0-9]*\)".*/0.\1.0/p' engine/identity.h)
-WEB_NPM := $(WEB_DIR)/npm/orvast
+WEB_NPM := $(WEB_DIR)-npm/orvast
 WEB_TARBALL := $(WEB_DIR)/orvast-$(WEB_VERSION).tgz
 WEB_ENGINE_FILES := $(addprefix $(WEB_ENGINE)/,orvast.js orvast.wasm orvast-mt.js orvast-mt.wasm \
                       orvast-mt.worker.js)
