@@ -126,6 +126,10 @@ for (const build of [
     let errors;
     let cores;
 
+    // The threaded build offers Threads where the device has more than one
+    // core.
+    const offersThreads = () => build.threaded && cores > 1;
+
     // A fresh worker for each test, on the same page.
     async function engine() {
       return startEngineWorker(page, build.script);
@@ -152,7 +156,7 @@ for (const build of [
       const got = (await e.waitFor('^uciok$')).lines.map((l) => l.text);
       const want = native.uci.flatMap((l) => {
         if (!l.startsWith('option name Threads ')) return [l];
-        return build.threaded ? [l.replace(/ max \d+$/, ` max ${Math.min(cores, 256)}`)] : [];
+        return offersThreads() ? [l.replace(/ max \d+$/, ` max ${Math.min(cores, 256)}`)] : [];
       });
       assert.deepEqual(got, want);
       await e.close();
@@ -171,9 +175,8 @@ for (const build of [
       test(`${name}: the same answers as the native engine`, async () => {
         const e = await engine();
         const got = await workerSession(e, SESSIONS[name]);
-        const want = native[name].filter((l) => build.threaded || !/^option name Threads /.test(l))
-          .map((l) => build.threaded ? l.replace(/^(option name Threads .* max )\d+$/,
-            `$1${Math.min(cores, 256)}`) : l);
+        const want = native[name].filter((l) => offersThreads() || !/^option name Threads /.test(l))
+          .map((l) => l.replace(/^(option name Threads .* max )\d+$/, `$1${Math.min(cores, 256)}`));
         assert.deepEqual(comparable(got), comparable(want));
         await e.close();
       });
@@ -235,7 +238,8 @@ for (const build of [
     });
 
     if (build.threaded) {
-      test('Threads: several threads search, a number past the cores is capped', async () => {
+      test('Threads: several threads search, a number past the cores is capped', async (t) => {
+        if (cores < 2) return t.skip('one core: no Threads option');
         const e = await engine();
         await e.send(`setoption name Threads value ${cores + 100}`);
         await e.send('setoption name Threads value 4');
