@@ -125,7 +125,7 @@ test-tsan: build/tsan/Makefile
 	cd build/tsan && ctest --output-on-failure -R '^(uci_tests|unit_threads)$$'
 
 # Everything: both deliverables and the sanitizer build, all their tests.
-test: deps-check format-check exe-check test-x64 test-x86 test-asan test-tsan test-windows test-arm64 release-test fuzz-smoke smoke-match package-test
+test: deps-check format-check exe-check test-x64 test-x86 test-asan test-tsan test-windows test-arm64 release-test fuzz-smoke smoke-match package-test test-web
 
 # The engines for Windows (build/win64, build/win32) and Linux ARM64
 # (build/arm64).
@@ -210,6 +210,13 @@ format-check:
 
 clean:
 	rm -rf build release
+
+# The browser builds: the WebAssembly engines and the npm package
+# (web/engine.mk), the page to play and analyse and its server (web/page.mk).
+.PHONY: web test-web
+include web/engine.mk web/page.mk
+web: web-engine web-page
+test-web: test-web-engine test-web-page
 
 # Fuzzing with clang's libFuzzer under the address and undefined-behaviour
 # sanitizers (build/fuzz): fuzz-smoke runs the four targets (the xboard and

@@ -89,6 +89,12 @@ NEEDS=(
   # The release archives and their test (tools/release.sh,
   # tests/cross/release_test.sh).
   gzip sha256sum stat realpath install touch
+  # The web page (web/page.mk): Node and npm for its build and tests,
+  # Chromium for its tests, Python for its server (web/serve.py).
+  node npm chromium python3
+  # The WebAssembly engines and the npm package (web/engine.mk): emscripten's
+  # compiler and Debian's acorn for its optimiser of the JavaScript.
+  emcc em++ /usr/share/nodejs/acorn/package.json
 )
 
 verbose=0

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/threads.h"
 #include "uci/input.h"
 #include "uci/output.h"
 #include "uci/session.h"
@@ -74,6 +75,14 @@ int set_string(char* field, size_t size, const char* value) {
   return 1;
 }
 
+// The most threads the Threads option offers: the engine's most, or fewer
+// where the system runs no more; 1 where the system has one thread alone (the
+// option is then not offered at all).
+int threads_max() {
+  const int limit = system_thread_limit();
+  return limit > 0 && limit < UCI_THREADS_MAX ? limit : UCI_THREADS_MAX;
+}
+
 } // namespace
 
 void uci_apply_book(UciSession& s) {
@@ -111,9 +120,11 @@ void uci_print_options() {
            UCI_OVERHEAD_DEFAULT, UCI_OVERHEAD_MIN, UCI_OVERHEAD_MAX);
   uci_send(line);
   uci_send("option name Debug Log File type string default <empty>");
-  snprintf(line, sizeof line, "option name Threads type spin default %d min %d max %d",
-           UCI_THREADS_DEFAULT, UCI_THREADS_MIN, UCI_THREADS_MAX);
-  uci_send(line);
+  if (threads_max() > 1) {
+    snprintf(line, sizeof line, "option name Threads type spin default %d min %d max %d",
+             UCI_THREADS_DEFAULT, UCI_THREADS_MIN, threads_max());
+    uci_send(line);
+  }
   snprintf(line, sizeof line, "option name MultiPV type spin default 1 min %d max %d",
            UCI_MULTIPV_MIN, UCI_MULTIPV_MAX);
   uci_send(line);
@@ -204,10 +215,12 @@ void uci_setoption(UciSession& s, const char* line) {
       return;
     }
     set_string(o.debugLogFile, sizeof o.debugLogFile, value);
-  } else if (strcasecmp(name, "Threads") == 0) {
+  } else if (strcasecmp(name, "Threads") == 0 && threads_max() > 1) {
     int threads = 0;
-    if (!hasValue || !read_spin(value, UCI_THREADS_MIN, UCI_THREADS_MAX, &threads)) {
-      uci_info_string("Threads needs a whole number from 1 to 256; unchanged");
+    if (!hasValue || !read_spin(value, UCI_THREADS_MIN, threads_max(), &threads)) {
+      snprintf(notice, sizeof notice, "Threads needs a whole number from %d to %d; unchanged",
+               UCI_THREADS_MIN, threads_max());
+      uci_info_string(notice);
       return;
     }
     o.threads = threads;
