@@ -1,6 +1,7 @@
 // The engine's UCI options: the table size, clearing it, the opening book,
 // the time kept for the pipes and the GUI, the statistics log, the threads
-// that search, the number of best lines and pondering.
+// that search, the number of best lines, pondering, the limited strength and
+// Chess960.
 #include "uci/options.h"
 
 #include <strings.h>
@@ -87,7 +88,9 @@ int threads_max() {
 
 void uci_apply_book(UciSession& s) {
   s.reporter.bookMissingSaid = 0;
-  s.engine.open_book(s.options.ownBook ? s.options.bookFile : nullptr);
+  // The book's moves are for standard chess.
+  const bool book = s.options.ownBook && !s.options.chess960;
+  s.engine.open_book(book ? s.options.bookFile : nullptr);
 }
 
 void uci_options_reset(UciSession& s) {
@@ -103,6 +106,7 @@ void uci_options_reset(UciSession& s) {
   o.limitStrength = 0;
   o.elo = UCI_ELO_DEFAULT;
   o.randomSeed = 0;
+  o.chess960 = 0;
   if (s.engine.hash_mb() != s.options.hashMb) s.engine.set_hash(s.options.hashMb);
   s.engine.set_threads(s.options.threads);
   uci_apply_book(s);
@@ -136,6 +140,7 @@ void uci_print_options() {
   snprintf(line, sizeof line, "option name Random Seed type spin default 0 min 0 max %d",
            UCI_SEED_MAX);
   uci_send(line);
+  uci_send("option name UCI_Chess960 type check default false");
 }
 
 Strength uci_strength(const UciSession& s) {
@@ -259,6 +264,12 @@ void uci_setoption(UciSession& s, const char* line) {
       return;
     }
     o.randomSeed = seed;
+  } else if (strcasecmp(name, "UCI_Chess960") == 0) {
+    if (!read_check(value, &o.chess960)) {
+      uci_info_string("UCI_Chess960 takes true or false; unchanged");
+      return;
+    }
+    uci_apply_book(s);
   } else {
     snprintf(notice, sizeof notice, "no such option: %.100s", name);
     uci_info_string(notice);
