@@ -87,8 +87,12 @@ NEEDS=(
   "clang++ --target=aarch64-linux-gnu -print-file-name=libc.a"
   "clang++ --target=aarch64-linux-gnu -print-file-name=crtbeginT.o"
   # The release archives and their test (tools/release.sh,
-  # tests/cross/release_test.sh).
-  gzip sha256sum stat realpath install touch
+  # tests/cross/release_test.sh): readelf reads the kernel the static engines
+  # need and shows that they name no interpreter or library; unshare and
+  # chroot run them in an empty root (tests/cross/empty_root.sh); xvfb-run and
+  # setsid start xboard on the engine-list lines
+  # (tests/cross/engine_list_games.sh).
+  gzip sha256sum stat realpath install touch readelf unshare chroot cp xvfb-run setsid
 )
 
 verbose=0
