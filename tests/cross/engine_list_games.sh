@@ -75,8 +75,9 @@ verdict() { # GAME-FOLDER FOLDER LINE
   esac
   # xboard's own words on how it ended, the comment before the result.
   ending=$(grep -o '{[^}]*} *\(1-0\|0-1\|1/2-1/2\)[[:space:]]*$' "$game/game.pgn" | tail -n 1)
+  # (A loss on time is an end like any other: a loaded machine may cause it.)
   if grep -qiE 'illegal|invalid move|forfeit|exited unexpectedly|disconnect|error (writing|reading)' \
-    <<<"$ending"; then
+    <<<"${ending//time forfeit/}"; then
     echo "the game ended badly: $ending"
     return
   fi

@@ -13,7 +13,8 @@
 # POPCNT and BMI and on one with them). Every line of their engines.txt starts
 # its engine from the unpacked folder in xboard and plays a game
 # (tests/cross/engine_list_games.sh). INSTALL.txt states the system's floor:
-# the kernel the engines' ELF note names. Run it inside
+# the kernel the engines' ELF note names; the 32-bit Windows engines are
+# large-address-aware. Run it inside
 # tests/cross/wine_session.sh. Leaves nothing behind unless a check fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -59,10 +60,10 @@ check_engine() { # kind(xboard|uci) runner... -- engine
 
 # A static engine: no program interpreter, no shared library named.
 check_static() { # engine
-  local headers
-  headers=$(readelf -lW "$1") || fail "$1 is no ELF file"
+  local headers dynamic
+  headers=$(readelf -lW "$1") && dynamic=$(readelf -dW "$1") || fail "$1 is no ELF file"
   ! grep -q 'INTERP' <<<"$headers" || fail "$1 names a program interpreter"
-  ! readelf -dW "$1" | grep -q '(NEEDED)' || fail "$1 needs shared libraries"
+  ! grep -q '(NEEDED)' <<<"$dynamic" || fail "$1 needs shared libraries"
 }
 
 # A static engine's bench under qemu-user on an emulated CPU: the base build
@@ -128,6 +129,15 @@ PY
     check_static "$base/$uci"
     ;;
   *windows*) grep -q 'Windows 8 or later' "$base/INSTALL.txt" || fail "$archive: INSTALL.txt names no Windows floor" ;;
+  esac
+  # The 32-bit Windows engines may use 4 GB of address space.
+  case "$archive" in
+  *windows-x86.*)
+    for engine in "$xboard" "$uci"; do
+      headers=$(i686-w64-mingw32-objdump -p "$base/$engine") || fail "$archive: $engine is no PE file"
+      grep -q 'large address aware' <<<"$headers" || fail "$archive: $engine is not large-address-aware"
+    done
+    ;;
   esac
   jobs=()
   if [ ${#cpus[@]} -gt 0 ]; then
