@@ -19,7 +19,7 @@
 # and gzip stores no name or time; the same binaries give the same bytes.
 # Every engine is linked statically: a Linux one needs no library of the
 # host, only a kernel at least as new as the one its ELF note names (read
-# here with `file`), which INSTALL.txt states.
+# here with readelf), which INSTALL.txt states.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:?usage: release.sh OUT}
