@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all exe exe-check native build run test test-x64 test-x86 test-asan test-tsan deps-check smoke-match install install-x86 package-test clean format format-check
-.PHONY: windows arm64 host-tests test-windows test-arm64 release release-test
+.PHONY: windows arm64 static host-tests test-windows test-arm64 release release-test
 
 # "make EXE=NAME" (as testing frameworks build engines) builds the UCI
 # engine for x86-64 as NAME in this folder, with make and the C++ compiler
@@ -100,6 +100,18 @@ build/win32/Makefile:
 build/arm64/Makefile:
 	cmake -S . -B build/arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-linux-arm64.cmake -DCMAKE_BUILD_TYPE=Release -DORVAST_WERROR=ON -DORVAST_HOST_TESTS=$(CURDIR)/build/x64 $(CMAKE_FLAGS)
 
+# The Linux x86-64 and x86 engines of the release archives, linked
+# statically (ORVAST_STATIC) so that they start with no library of the host:
+# build/x64-static and build/x86-static, the two engines alone (no tests: the
+# release test runs the archived engines).
+build/x64-static/Makefile:
+	cmake -S . -B build/x64-static -DCMAKE_BUILD_TYPE=Release -DORVAST_STATIC=ON -DORVAST_TESTS=OFF -DORVAST_WERROR=ON $(CMAKE_FLAGS)
+build/x86-static/Makefile:
+	cmake -S . -B build/x86-static -DCMAKE_BUILD_TYPE=Release -DORVAST_STATIC=ON -DORVAST_M32=ON -DORVAST_TESTS=OFF -DORVAST_WERROR=ON $(CMAKE_FLAGS)
+static: build/x64-static/Makefile build/x86-static/Makefile
+	cmake --build build/x64-static -j $(JOBS) --target orvast orvast-uci
+	cmake --build build/x86-static -j $(JOBS) --target orvast32 orvast32-uci
+
 build: build/x64/Makefile build/x86/Makefile
 	cmake --build build/x64 -j $(JOBS)
 	cmake --build build/x86 -j $(JOBS)
@@ -155,10 +167,10 @@ test-arm64: host-tests arm64
 	sh tests/cross/compare_test_report.sh build/x64/orvast build/arm64/orvast qemu-aarch64
 
 # The five release archives and SHA256SUMS in release/ (see tools/release.sh).
-release: host-tests windows arm64
+release: host-tests static windows arm64
 	bash tools/release.sh release
 # The archives made twice, compared, unpacked and run (under wine and qemu).
-release-test: host-tests windows arm64
+release-test: host-tests static windows arm64
 	bash tests/cross/wine_session.sh bash tests/cross/release_test.sh
 
 # "make EXE=NAME" in a scratch copy of the tree with make and the compiler

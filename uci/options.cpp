@@ -63,6 +63,18 @@ int read_check(const char* text, int* value) {
   return 1;
 }
 
+// A size in bytes as whole megabytes, else kilobytes, else bytes (rounded
+// down).
+void size_text(size_t bytes, char* out, size_t outSize) {
+  if (bytes >= size_t(1) << 20) {
+    snprintf(out, outSize, "%zu MB", bytes >> 20);
+  } else if (bytes >= size_t(1) << 10) {
+    snprintf(out, outSize, "%zu KB", bytes >> 10);
+  } else {
+    snprintf(out, outSize, "%zu bytes", bytes);
+  }
+}
+
 // Sets a string option; a value too long for it changes nothing.
 int set_string(char* field, size_t size, const char* value) {
   // GUIs write an empty string as "<empty>".
@@ -193,6 +205,13 @@ void uci_setoption(UciSession& s, const char* line) {
     }
     o.hashMb = mb;
     s.engine.set_hash(s.options.hashMb);
+    if (s.engine.table().cut()) {
+      char got[32];
+      size_text(s.engine.table().bytes(), got, sizeof got);
+      snprintf(notice, sizeof notice, "Hash %d MB is more than the system gave; the table has %s",
+               mb, got);
+      uci_info_string(notice);
+    }
   } else if (strcasecmp(name, "Clear Hash") == 0) {
     s.engine.clear_hash();
   } else if (strcasecmp(name, "OwnBook") == 0) {
