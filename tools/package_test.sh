@@ -180,7 +180,8 @@ check "lintian: no error, no warning" $status
 } | sort > "$WORK/package.expected"
 dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort > "$WORK/package.files"
 diff "$WORK/package.expected" "$WORK/package.files"
-check "package contents: exactly $(echo $PROGRAMS), man pages, plugins, docs" $?
+status=$?
+check "package contents: exactly $(echo $PROGRAMS), man pages, plugins, docs" $status
 
 # --- Install it ---------------------------------------------------------------
 if [ -n "$(installed_package)" ]; then
