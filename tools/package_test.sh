@@ -17,14 +17,16 @@ set -u
 cd "$(dirname "$0")/.."
 SRC=$PWD
 
-# The package as installed: the checksums of its files, empty when it is not.
+# The package as installed, its version and the checksums of its files;
+# nothing when it is not installed.
 installed_package() {
-  dpkg-query -W -f='${db:Status-Status}' orvast 2> /dev/null | grep -qx installed &&
-    dpkg-query --control-show orvast md5sums 2> /dev/null
+  dpkg-query -W -f='${db:Status-Status}' orvast 2> /dev/null | grep -qx installed || return 0
+  dpkg-query -W -f='${Version}\n' orvast
+  dpkg-query --control-show orvast md5sums 2> /dev/null
 }
-# The installed package's checksums, kept while this test's own package is
-# installed: a run that was killed before it removed the package leaves them,
-# and the next run knows the package for its own.
+# The installed package's version and checksums, kept while this test's own
+# package is installed: a run that was killed before it removed the package
+# leaves them, and the next run knows the package for its own.
 MARK=$SRC/build/package-test.installed
 installed=$(installed_package)
 if [ -n "$installed" ] && [ "${PACKAGE_TEST_REPLACE:-}" != 1 ] &&
