@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 # leave, drowning what matters.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all exe exe-check native build run test test-x64 test-x86 test-asan test-tsan deps-check smoke-match install install-x86 package-test clean format format-check
+.PHONY: all exe exe-check native build run test test-notice test-x64 test-x86 test-asan test-tsan deps-check smoke-match install install-x86 package-test clean format format-check
 .PHONY: windows arm64 static host-tests test-windows test-arm64 release release-test
 
 # "make EXE=NAME" (as testing frameworks build engines) builds the UCI
@@ -116,10 +116,12 @@ build: build/x64/Makefile build/x86/Makefile
 	cmake --build build/x64 -j $(JOBS)
 	cmake --build build/x86 -j $(JOBS)
 
-# Build the engine and start it at its prompt.
+# Build the engine and start it at its prompt, in a folder of its own
+# (build/run), where it writes orvast.dbg and looks for book.bin.
 run: build/x64/Makefile
 	cmake --build build/x64 -j $(JOBS) --target orvast
-	./build/x64/orvast
+	mkdir -p build/run
+	cd build/run && ../x64/orvast
 
 test-x64: build/x64/Makefile
 	cmake --build build/x64 -j $(JOBS)
@@ -137,7 +139,9 @@ test-tsan: build/tsan/Makefile
 	cd build/tsan && ctest --output-on-failure -R '^(uci_tests|unit_threads)$$'
 
 # Everything: both deliverables and the sanitizer build, all their tests.
-test: deps-check format-check exe-check test-x64 test-x86 test-asan test-tsan test-windows test-arm64 release-test fuzz-smoke smoke-match package-test test-web
+test: test-notice deps-check format-check exe-check test-x64 test-x86 test-asan test-tsan test-windows test-arm64 release-test fuzz-smoke smoke-match test-web package-test
+test-notice:
+	@echo "make test: its last step, the package test, installs the Debian package orvast with apt-get and removes it (skipped where an orvast it did not install is installed; PACKAGE_TEST_REPLACE=1 runs it anyway)"
 
 # The engines for Windows (build/win64, build/win32) and Linux ARM64
 # (build/arm64).
