@@ -55,14 +55,16 @@ class UciEngine:
         self.lines.put((time.monotonic(), None))
 
     def send(self, text):
-        """Writes one line; returns its time (time.monotonic)."""
+        """Writes one line; returns its time (time.monotonic), taken before
+        the write, since the reply may be stamped before the write returns."""
         self._note(">", text)
+        sent = time.monotonic()
         try:
             self.proc.stdin.write((text + "\n").encode())
             self.proc.stdin.flush()
         except (BrokenPipeError, OSError, ValueError):
             pass  # the end shows on its output
-        return time.monotonic()
+        return sent
 
     def expect(self, first_word, timeout, seen=None):
         """The engine's next line that begins with first_word, as (time,
