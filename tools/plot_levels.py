@@ -4,7 +4,8 @@ against their labels as an SVG (Python's standard library only).
 
     tools/plot_levels.py add RESULTS NAME LEVEL MODEL OPPONENT RATING SUMMARY
         records one match: the level (a rating, or "full"), the model it was
-        played with ("previous" or "retuned"), the opponent as the table names
+        played with ("previous", "retuned", or "intermediate" for a step of
+        a retune), the opponent as the table names
         it ("Stockfish 1350", or "level 1000" for a match against another
         level) and the opponent's rating (a number for Stockfish; for a level,
         "chain", which takes that level's rating from the results), and the
@@ -102,6 +103,8 @@ def table(results):
 STYLE = {  # (model, kind): colour, marker, legend
     ("previous", "direct"): ("#7f7f7f", "circle", "previous model, direct against Stockfish"),
     ("retuned", "direct"): ("#d62728", "square", "retuned model, direct against Stockfish"),
+    ("intermediate", "direct"): ("#ff9896", "circle",
+                                 "a step of the retune, direct against Stockfish"),
     ("retuned", "chain"): ("#1f77b4", "triangle", "retuned model, down the chain of levels"),
     ("previous", "chain"): ("#9ecae1", "triangle", "previous model, down the chain of levels"),
 }
@@ -141,8 +144,8 @@ def plot(results):
                  'strength)</text>' % ((x(lo) + x(hi)) / 2, y(lo) + 36))
     parts.append('<text transform="translate(16,%.1f) rotate(-90)" text-anchor="middle">measured '
                  'rating, 95 %% interval</text>' % ((y(lo) + y(hi)) / 2))
-    offsets = {("previous", "direct"): -9, ("retuned", "direct"): 0, ("retuned", "chain"): 9,
-               ("previous", "chain"): 14}
+    offsets = {("previous", "direct"): -9, ("intermediate", "direct"): -4,
+               ("retuned", "direct"): 0, ("retuned", "chain"): 9, ("previous", "chain"): 14}
     used = []
     for r in rs:
         kind = "chain" if r["rating"] == "chain" else "direct"
