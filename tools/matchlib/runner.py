@@ -54,14 +54,15 @@ def pair_units(cfg):
                "dir": os.path.join(cfg.out, "pair-%0*d" % (width, k + 1))}
 
 
-def play_pairs(cfg, displays, log, merged, play=play_unit):
+def play_pairs(cfg, displays, log, merged, play=None):
     """Play the pairs, cfg.concurrency at once, each run of xboard on a
     display of the list displays not in use by another. Finished pairs join
     the match in game order: merged(games, faults) is called for each and
     returns True when the match is decided, which stops the pairs still being
-    played. play(cfg, unit, display, log, cancel) plays one unit (by default
-    under xboard). Returns the number of games begun that the match does not
+    played. play(cfg, unit, display, log, cancel) plays one unit (None:
+    play_unit, under xboard). Returns the number of games begun that the match does not
     count."""
+    play = play or play_unit
     free = queue.Queue()
     for d in displays:
         free.put(d)
