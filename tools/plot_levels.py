@@ -54,7 +54,9 @@ def ratings(results):
     one, else from its own chain link."""
     by = {}
     out = []
-    pending = list(results["matches"])
+    # The direct matches first: a level's rating for the chain is its direct
+    # one where there is one.
+    pending = sorted(results["matches"], key=lambda m: m["rating"] == "chain")
     while pending:
         progressed = False
         for m in list(pending):
