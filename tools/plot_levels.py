@@ -88,7 +88,10 @@ def label_of(level):
 def table(results):
     rows = ["| level | model | against | games | W / D / L | Elo of the score | rating, 95 % "
             "interval | within 100 | time a move |", "|---|---|---|---|---|---|---|---|---|"]
-    for r in ratings(results):
+    order = {"retuned": 0, "no increment": 1, "intermediate": 2, "previous": 3}
+    for r in sorted(ratings(results), key=lambda r: (-label_of(r["level"]),
+                                                      r["rating"] == "chain",
+                                                      order.get(r["model"], 4))):
         label = label_of(r["level"])
         within = abs(r["measured"] - label) <= 100
         name = "1850 (full)" if r["level"] == "full" else str(r["level"])
@@ -107,6 +110,8 @@ STYLE = {  # (model, kind): colour, marker, legend
     ("retuned", "direct"): ("#d62728", "square", "retuned model, direct against Stockfish"),
     ("intermediate", "direct"): ("#ff9896", "circle",
                                  "a step of the retune, direct against Stockfish"),
+    ("no increment", "direct"): ("#2ca02c", "circle",
+                                 "1400 and up (unchanged), through xboard, no increment"),
     ("retuned", "chain"): ("#1f77b4", "triangle", "retuned model, down the chain of levels"),
     ("previous", "chain"): ("#9ecae1", "triangle", "previous model, down the chain of levels"),
 }
@@ -147,6 +152,7 @@ def plot(results):
     parts.append('<text transform="translate(16,%.1f) rotate(-90)" text-anchor="middle">measured '
                  'rating, 95 %% interval</text>' % ((y(lo) + y(hi)) / 2))
     offsets = {("previous", "direct"): -9, ("intermediate", "direct"): -4,
+               ("no increment", "direct"): 0,
                ("retuned", "direct"): 0, ("retuned", "chain"): 9, ("previous", "chain"): 14}
     used = []
     for r in rs:
