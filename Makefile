@@ -6,8 +6,8 @@ CMAKE_FLAGS ?=
 # leave, drowning what matters.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all exe exe-check native build run test test-x64 test-x86 test-asan test-tsan deps-check smoke-match install install-x86 package-test clean format format-check
-.PHONY: windows arm64 host-tests test-windows test-arm64 release release-test
+.PHONY: all exe exe-check native build run test test-notice test-x64 test-x86 test-asan test-tsan deps-check smoke-match install install-x86 package-test clean format format-check
+.PHONY: windows arm64 static host-tests test-windows test-arm64 release release-test
 
 # "make EXE=NAME" (as testing frameworks build engines) builds the UCI
 # engine for x86-64 as NAME in this folder, with make and the C++ compiler
@@ -100,14 +100,28 @@ build/win32/Makefile:
 build/arm64/Makefile:
 	cmake -S . -B build/arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-linux-arm64.cmake -DCMAKE_BUILD_TYPE=Release -DORVAST_WERROR=ON -DORVAST_HOST_TESTS=$(CURDIR)/build/x64 $(CMAKE_FLAGS)
 
+# The Linux x86-64 and x86 engines of the release archives, linked
+# statically (ORVAST_STATIC) so that they start with no library of the host:
+# build/x64-static and build/x86-static, the two engines alone (no tests: the
+# release test runs the archived engines).
+build/x64-static/Makefile:
+	cmake -S . -B build/x64-static -DCMAKE_BUILD_TYPE=Release -DORVAST_STATIC=ON -DORVAST_TESTS=OFF -DORVAST_WERROR=ON $(CMAKE_FLAGS)
+build/x86-static/Makefile:
+	cmake -S . -B build/x86-static -DCMAKE_BUILD_TYPE=Release -DORVAST_STATIC=ON -DORVAST_M32=ON -DORVAST_TESTS=OFF -DORVAST_WERROR=ON $(CMAKE_FLAGS)
+static: build/x64-static/Makefile build/x86-static/Makefile
+	cmake --build build/x64-static -j $(JOBS) --target orvast orvast-uci
+	cmake --build build/x86-static -j $(JOBS) --target orvast32 orvast32-uci
+
 build: build/x64/Makefile build/x86/Makefile
 	cmake --build build/x64 -j $(JOBS)
 	cmake --build build/x86 -j $(JOBS)
 
-# Build the engine and start it at its prompt.
+# Build the engine and start it at its prompt, in a folder of its own
+# (build/run), where it writes orvast.dbg and looks for book.bin.
 run: build/x64/Makefile
 	cmake --build build/x64 -j $(JOBS) --target orvast
-	./build/x64/orvast
+	mkdir -p build/run
+	cd build/run && ../x64/orvast
 
 test-x64: build/x64/Makefile
 	cmake --build build/x64 -j $(JOBS)
@@ -125,7 +139,9 @@ test-tsan: build/tsan/Makefile
 	cd build/tsan && ctest --output-on-failure -R '^(uci_tests|unit_threads)$$'
 
 # Everything: both deliverables and the sanitizer build, all their tests.
-test: deps-check format-check exe-check test-x64 test-x86 test-asan test-tsan test-windows test-arm64 release-test fuzz-smoke smoke-match package-test
+test: test-notice deps-check format-check exe-check test-x64 test-x86 test-asan test-tsan test-windows test-arm64 release-test fuzz-smoke smoke-match test-web package-test
+test-notice:
+	@echo "make test: its last step, the package test, installs the Debian package orvast with apt-get and removes it (skipped where an orvast it did not install is installed; PACKAGE_TEST_REPLACE=1 runs it anyway)"
 
 # The engines for Windows (build/win64, build/win32) and Linux ARM64
 # (build/arm64).
@@ -155,10 +171,10 @@ test-arm64: host-tests arm64
 	sh tests/cross/compare_test_report.sh build/x64/orvast build/arm64/orvast qemu-aarch64
 
 # The five release archives and SHA256SUMS in release/ (see tools/release.sh).
-release: host-tests windows arm64
+release: host-tests static windows arm64
 	bash tools/release.sh release
 # The archives made twice, compared, unpacked and run (under wine and qemu).
-release-test: host-tests windows arm64
+release-test: host-tests static windows arm64
 	bash tests/cross/wine_session.sh bash tests/cross/release_test.sh
 
 # "make EXE=NAME" in a scratch copy of the tree with make and the compiler
@@ -210,6 +226,13 @@ format-check:
 
 clean:
 	rm -rf build release
+
+# The browser builds: the WebAssembly engines and the npm package
+# (web/engine.mk), the page to play and analyse and its server (web/page.mk).
+.PHONY: web test-web
+include web/engine.mk web/page.mk
+web: web-engine web-page
+test-web: test-web-engine test-web-page
 
 # Fuzzing with clang's libFuzzer under the address and undefined-behaviour
 # sanitizers (build/fuzz): fuzz-smoke runs the four targets (the xboard and

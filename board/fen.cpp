@@ -96,6 +96,7 @@ void read_fen(const char* fen, Position& pos) {
 
   read_placement(placement, board, map);
   board.castle = read_castling(castling);
+  pos.castling = CastlingRooks{false, {-1, -1, -1, -1}};
   if (sideChar == 'w' || sideChar == 'W') side = WHITE;
   if (sideChar == 'b' || sideChar == 'B') side = BLACK;
 

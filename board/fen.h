@@ -7,5 +7,6 @@
 // position, with no last move. What cannot be read is ignored: the placement
 // may be partial, a missing or unknown side letter keeps the side to move,
 // missing castling or en-passant fields count as "-". The board's key is
-// computed.
+// computed. The position is a standard one (castling as board/primitives.h
+// has it); board/chess960.h reads a Chess960 castling field onto it.
 void read_fen(const char* fen, Position& pos);

@@ -21,6 +21,14 @@ inline uint64_t piece_key(int kind, int side, int sq) {
   return Random64[64 * polyglot_piece(kind, side) + sq];
 }
 
+// XOR of the castle keys of the rights set in `castle`.
+inline HashKey castle_keys(uint64_t castle) {
+  return (Random64[RANDOM_CASTLE + 0] & (0 - (castle & 1))) ^
+         (Random64[RANDOM_CASTLE + 1] & (0 - ((castle >> 1) & 1))) ^
+         (Random64[RANDOM_CASTLE + 2] & (0 - ((castle >> 2) & 1))) ^
+         (Random64[RANDOM_CASTLE + 3] & (0 - ((castle >> 3) & 1)));
+}
+
 // Whether `lm` was a double push by the opponent of `side` and a pawn of
 // `side` stands beside its destination on the same rank (the en-passant key
 // rule).

@@ -8,14 +8,6 @@
 
 namespace {
 
-// XOR of the castle keys of the rights set in `castle`.
-inline HashKey castle_keys(uint64_t castle) {
-  return (Random64[RANDOM_CASTLE + 0] & (0 - (castle & 1))) ^
-         (Random64[RANDOM_CASTLE + 1] & (0 - ((castle >> 1) & 1))) ^
-         (Random64[RANDOM_CASTLE + 2] & (0 - ((castle >> 2) & 1))) ^
-         (Random64[RANDOM_CASTLE + 3] & (0 - ((castle >> 3) & 1)));
-}
-
 // Rook squares of a two-file king move (castling). A king move of two files
 // is always taken as castling; on a king step so close to the edge that the
 // corner square would lie off the board there is no rook to move.

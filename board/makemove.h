@@ -24,10 +24,17 @@ struct MoveUndo {
 
 inline MoveUndo undo_point(const Position& pos) { return {pos.board.hash, pos.lastMove}; }
 
+// The same on a Chess960 position (board/chess960.h).
+void domove_chess960(Position& pos, Move m, bool keepKey);
+void undomove_chess960(Position& pos, Move m, bool keepKey, HashKey savedKey);
+
 // A move of the side to move, the key kept: afterwards the other side is to
 // move and `m` is the last move.
 inline void domove(Position& pos, Move m) {
-  domove(pos.board, pos.map, m, pos.side, KEEP_KEY, pos.lastMove);
+  if (pos.castling.chess960)
+    domove_chess960(pos, m, KEEP_KEY);
+  else
+    domove(pos.board, pos.map, m, pos.side, KEEP_KEY, pos.lastMove);
   pos.lastMove = m;
   pos.side ^= 1;
 }
@@ -36,7 +43,10 @@ inline void domove(Position& pos, Move m) {
 // point taken before it).
 inline void undomove(Position& pos, Move m, const MoveUndo& undo) {
   pos.side ^= 1;
-  undomove(pos.board, pos.map, m, pos.side, KEEP_KEY, undo.key);
+  if (pos.castling.chess960)
+    undomove_chess960(pos, m, KEEP_KEY, undo.key);
+  else
+    undomove(pos.board, pos.map, m, pos.side, KEEP_KEY, undo.key);
   pos.lastMove = undo.lastMove;
 }
 

@@ -9,6 +9,7 @@
 
 #include "board/attacks.h"
 #include "board/check.h"
+#include "board/chess960.h"
 #include "board/makemove.h"
 #include "board/pins.h"
 #include "board/primitives.h"
@@ -204,6 +205,12 @@ int append_castles(Board& board, PieceMap& map, Move* list, int n, int side) {
   return n;
 }
 
+// The castlings of the position, after the other moves at n.
+inline int append_castling(Position& pos, Move* list, int n) {
+  if (pos.castling.chess960) return append_chess960_castles(pos, list, n);
+  return append_castles(pos.board, pos.map, list, n, pos.side);
+}
+
 } // namespace
 
 int compare_moves(Move a, Move b) { return int(move_order(b)) - int(move_order(a)); }
@@ -222,28 +229,28 @@ void sort_moves(Move* list, int n) {
 
 int genmoves(Position& pos, Move* list) {
   int n = sweep<ALL_MOVES>(pos.board, pos.map, list, pos.side, pos.lastMove);
-  n = append_castles(pos.board, pos.map, list, n, pos.side);
+  n = append_castling(pos, list, n);
   sort_moves(list, n);
   return n;
 }
 
 int genmoves_unsorted(Position& pos, Move* list) {
   const int n = sweep<ALL_MOVES>(pos.board, pos.map, list, pos.side, pos.lastMove);
-  return append_castles(pos.board, pos.map, list, n, pos.side);
+  return append_castling(pos, list, n);
 }
 
 // The reference of the generator's tests (tests/core_hooks.h): every
 // candidate made and tested.
 int genmoves_by_trial(Position& pos, Move* list) {
   int n = sweep<ALL_MOVES, MAX_MOVES, true>(pos.board, pos.map, list, pos.side, pos.lastMove);
-  n = append_castles(pos.board, pos.map, list, n, pos.side);
+  n = append_castling(pos, list, n);
   sort_moves(list, n);
   return n;
 }
 
 int genquiets(Position& pos, Move* list) {
   int n = sweep<QUIETS_ONLY>(pos.board, pos.map, list, pos.side, NO_MOVE);
-  n = append_castles(pos.board, pos.map, list, n, pos.side);
+  n = append_castling(pos, list, n);
   sort_moves(list, n);
   return n;
 }
@@ -253,7 +260,7 @@ bool has_legal_move(Position& pos, bool withEnPassant) {
   const Move lastMove = withEnPassant ? pos.lastMove : NO_MOVE;
   if (sweep<ALL_MOVES, 1>(pos.board, pos.map, first, pos.side, lastMove) > 0) return true;
   Move castles[2];
-  return append_castles(pos.board, pos.map, castles, 0, pos.side) > 0;
+  return append_castling(pos, castles, 0) > 0;
 }
 
 int gencaptures(Position& pos, Move* list) {

@@ -44,6 +44,11 @@ Move parse_move(const char* text, const Position& pos) {
   int from = square_at(text);
   int to = square_at(text + 2);
   int piece = kind_on(map, from);
+  // Chess960 castling is written as the king taking its own rook.
+  if (pos.castling.chess960 && piece == KING && kind_on(map, to) == ROOK &&
+      (pos.board.bb[side] & square_bit(to)) && text[4] == '\0') {
+    return make_move(from, to, from, KING, KING, EMPTY, pos.board.castle & 15);
+  }
   int capsq = to;
   // En passant: the victim stands behind the empty landing square. Text that
   // lands on the board's edge behind the mover has no such square on the

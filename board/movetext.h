@@ -8,7 +8,8 @@
 bool valid_move_text(const char* text);
 // The move the text names for the side to move, made as given whether legal
 // or not (castle field: the board's rights); NO_MOVE when the text names no
-// squares.
+// squares. On a Chess960 position the king moving onto its own rook is
+// castling (board/chess960.h).
 Move parse_move(const char* text, const Position& pos);
 // Writes at most 5 characters and a terminating NUL.
 const char* move_text(Move m, char* out);

@@ -19,9 +19,19 @@
 // board/movegen.cpp), and the root moves are listed on a copy of the game's
 // position, from which the search then starts, since making and taking back
 // a move need not restore every bit of such a board (search/rootmoves.h).
+// Chess960 castling: whether the position plays it, and the start square
+// of the rook each castle right belongs to (indexed by the right's bit
+// number: WK, WQ, BK, BQ). A standard position has chess960 false and its
+// rooks are the corners the castling rules of board/primitives.h name.
+struct CastlingRooks {
+  bool chess960;
+  int8_t rook[4];
+};
+
 struct Position {
   Board board;
   PieceMap map;
   int side;
   Move lastMove;
+  CastlingRooks castling;
 };

@@ -51,7 +51,9 @@ int unlisted_legal_moves(const Position& pos, const Move* list, int n, Move* out
       }
     }
   }
+  // A Chess960 position's generator castles exactly as the rules allow.
   for (const bool kingSide : {true, false}) {
+    if (pos.castling.chess960) break;
     const Move c = castling_by_the_rules(pos, kingSide);
     if (c != NO_MOVE && !move_in_list(list, n, c) && count < room) out[count++] = with_order(c, 0);
   }

@@ -100,8 +100,8 @@ SearchResult Engine::think(Game& game, const SearchLimits& asked, EngineReporter
   if (root.generated == 0) return SearchResult{};
 
   // Step 3: early in the game a book move among the root moves is played at
-  // once.
-  if (game.ply <= BOOK_LAST_PLY) {
+  // once. A Chess960 game has no book: its moves are for standard chess.
+  if (game.ply <= BOOK_LAST_PLY && !game.pos.castling.chess960) {
     const BookProbe probe = book_.probe(game.pos);
     if (reporter != nullptr) {
       if (probe.outcome == BookOutcome::NO_BOOK) reporter->book_not_found();

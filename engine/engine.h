@@ -52,7 +52,8 @@ public:
   int threads() const { return 1 + helpers_.size(); }
 
   // The engine's move in the game, which must be the game's position with
-  // its side to move: the book's move up to BOOK_LAST_PLY when it is one of
+  // its side to move: the book's move up to BOOK_LAST_PLY (never in a
+  // Chess960 position) when it is one of
   // the root moves, else the search's. The game's key at its ply is recorded
   // here, once (a front end does not record it); the game is otherwise not
   // changed.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/check.h"
+#include "board/chess960.h"
 #include "board/fen.h"
 #include "board/primitives.h"
 #include "game/game.h"
@@ -25,7 +26,7 @@ Move en_passant_step(const char* square, const Position& pos) {
   return make_move(from, to, to, PAWN, PAWN, EMPTY, board.castle & 15);
 }
 
-bool check_fen(const char* fen, char* normal, size_t normalSize, const char** why) {
+bool check_fen(const char* fen, char* normal, size_t normalSize, const char** why, bool chess960) {
   char placement[128] = "", side[8] = "", castling[16] = "-", ep[8] = "-", clock[16] = "";
   const int fields = sscanf(fen, "%127s %7s %15s %7s %15s", placement, side, castling, ep, clock);
   if (fields < 2) {
@@ -90,7 +91,7 @@ bool check_fen(const char* fen, char* normal, size_t normalSize, const char** wh
       return false;
     }
   }
-  for (const char* p = castling; *p; ++p) {
+  for (const char* p = castling; *p && !chess960; ++p) {
     if (!strchr("KQkq-", *p)) {
       *why = "the castling field holds a character other than K, Q, k, q or -";
       return false;
@@ -114,6 +115,11 @@ bool check_fen(const char* fen, char* normal, size_t normalSize, const char** wh
   };
   char rights[8];
   int n = 0;
+  if (chess960) {
+    if (!read_chess960_castling(castling, pos, why)) return false;
+    write_chess960_castling(pos, true, rights);
+    n = int(strlen(rights));
+  }
   const struct {
     char letter;
     int corner, side;
@@ -122,6 +128,7 @@ bool check_fen(const char* fen, char* normal, size_t normalSize, const char** wh
                  {'k', king_side_corner(BLACK), BLACK},
                  {'q', queen_side_corner(BLACK), BLACK}};
   for (const auto& r : Rights) {
+    if (chess960) break;
     if (strchr(castling, r.letter) && has(king_home(r.side), KING, r.side) &&
         has(r.corner, ROOK, r.side)) {
       rights[n++] = r.letter;

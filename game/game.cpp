@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/chess960.h"
 #include "board/fen.h"
 #include "board/hash.h"
 #include "board/makemove.h"
@@ -15,6 +16,7 @@ void Game::reset() {
   pos.side = WHITE;
   ply = 0;
   pos.lastMove = NO_MOVE;
+  pos.castling = CastlingRooks{false, {-1, -1, -1, -1}};
   halfmoves = 0;
 }
 
@@ -26,13 +28,18 @@ void Game::set_fen(const char* fen) {
   record(pos.board.hash);
 }
 
-bool Game::set_checked_fen(const char* fen, const char** why) {
+bool Game::set_checked_fen(const char* fen, const char** why, bool chess960) {
   char normal[256];
-  if (!check_fen(fen, normal, sizeof normal, why)) return false;
+  if (!check_fen(fen, normal, sizeof normal, why, chess960)) return false;
   set_fen(normal);
   char fields[4][128] = {"", "", "", ""};
   int clock = 0;
   sscanf(normal, "%127s %127s %127s %127s %d", fields[0], fields[1], fields[2], fields[3], &clock);
+  if (chess960) {
+    // check_fen has read the field on this placement: it cannot fail here.
+    read_chess960_castling(fields[2], pos, why);
+    history[0] = pos.board.hash;
+  }
   pos.lastMove = en_passant_step(fields[3], pos);
   halfmoves = clock;
   return true;

@@ -36,8 +36,10 @@ struct Game {
   // and normalised (see check_fen): returns false and leaves the game as it was
   // when the text is no playable position, with a short reason in `why`.
   // The en-passant square counts as the last move when a pawn has just
-  // passed it; the half-move clock is the fifty-move count.
-  bool set_checked_fen(const char* fen, const char** why);
+  // passed it; the half-move clock is the fifty-move count. With chess960
+  // the position castles as Chess960 does, its castling field read in either
+  // notation (board/chess960.h).
+  bool set_checked_fen(const char* fen, const char** why, bool chess960 = false);
 
   // Records `key` at the current ply (when it lies inside the history).
   void record(HashKey key);
@@ -59,8 +61,12 @@ struct Game {
 // FEN as the engine reads it: castling rights without their king and rook
 // dropped, an en-passant square that no pawn just passed dropped, the
 // half-move clock as given (0 when it is no number of plies; at most
-// MAX_HALFMOVE_CLOCK) and the move number 1.
-bool check_fen(const char* fen, char* normal, size_t normalSize, const char** why);
+// MAX_HALFMOVE_CLOCK) and the move number 1. With chess960 the castling
+// field is read as a Chess960 one, a right that the placement does not
+// allow is refused rather than dropped, and `normal` holds the rights in
+// Shredder-FEN.
+bool check_fen(const char* fen, char* normal, size_t normalSize, const char** why,
+               bool chess960 = false);
 
 // The two-square pawn step an en-passant square names (the pawn of the side
 // not to move that has just passed it), or NO_MOVE.

@@ -14,6 +14,11 @@ struct InputSource {
   // read; started at the first read.
   InputFeed* feed = nullptr;
 #endif
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // The browser's one thread: when a look that may not wait last gave the
+  // runtime a turn to take in messages (the page's high-resolution clock).
+  double yieldedMs = 0;
+#endif
 };
 
 // What input_source_read returns at the end of the input (or on an error,

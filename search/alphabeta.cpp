@@ -17,6 +17,7 @@
 
 #include "board/attacks.h"
 #include "board/check.h"
+#include "board/chess960.h"
 #include "board/hash.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -206,8 +207,19 @@ bool tt_move_fits(const Position& pos, Move m) {
     return true;
   }
 
-  if (capsq != to || kind_on(map, to) != EMPTY) return false;
+  if (capsq != to || kind_on(map, to) != EMPTY) {
+    // A Chess960 castling: the king onto its own rook, when it is one the
+    // position allows.
+    if (pos.castling.chess960 && is_chess960_castling(m)) {
+      Move castles[2];
+      const int n = append_chess960_castles(pos, castles, 0);
+      return move_in_list(castles, n, m);
+    }
+    return false;
+  }
   if (piece == KING && (to - from == 2 || from - to == 2)) {
+    // A Chess960 king steps one square; it castles onto its rook.
+    if (pos.castling.chess960) return false;
     // Castling: the king from its home square, the side's own rook on the
     // corner and the squares between them empty.
     if (from != king_home(side)) return false;

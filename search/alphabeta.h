@@ -35,5 +35,6 @@ int16_t qsearch(Worker& w, int depth, int ply, int16_t alpha, int16_t beta, bool
 // Whether a move taken from the table fits the position: the mover's piece
 // on from, the captured enemy piece on capsq (an empty landing square for en
 // passant), an empty destination otherwise, and for castling the side's rook
-// on its corner with empty squares between. Guards against key collisions.
+// on its corner with empty squares between (a Chess960 castling: one the
+// position allows). Guards against key collisions.
 bool tt_move_fits(const Position& pos, Move m);

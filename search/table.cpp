@@ -32,6 +32,7 @@ void TranspositionTable::allocate(int memoryMb) {
   // Largest power of two not above the wanted number of slots.
   int e = std::bit_width(wanted) - 1;
   uint32_t count = uint32_t(1) << e;
+  wantedCount_ = count;
 
   // A failed allocation is retried with half the slots until one succeeds.
   // The table starts on a cache-line boundary, so on x86-64 a bucket's first

@@ -94,6 +94,11 @@ public:
   void allocate(int memoryMb);
 
   uint32_t count() const { return count_; }
+  // The table's size in bytes.
+  size_t bytes() const { return size_t(count_) * sizeof(TTSlot); }
+  // Whether the last allocate() got fewer slots than its size asks for,
+  // because the memory refused the full block.
+  bool cut() const { return count_ < wantedCount_; }
 
   // A table shared by several searching threads replaces a position's own
   // entry when it stores that position again. Without it, a slot taken by an
@@ -188,6 +193,7 @@ private:
   const TableMemory* memory_;
   TTSlot* slots_ = fallback_;
   uint32_t count_ = MIN_COUNT;
+  uint32_t wantedCount_ = MIN_COUNT;
   int shift_ = 62;
   bool shared_ = false;
   // Last resort when even the smallest heap block cannot be had: the table

@@ -45,6 +45,10 @@ NEEDS=(
   # The 32-bit multilib: C++ library, start files and libgcc of -m32.
   "g++ -m32 -print-file-name=libstdc++.so" "g++ -m32 -print-file-name=crt1.o"
   "g++ -m32 -print-file-name=libgcc.a"
+  # The static Linux engines of the release archives (make static): the C
+  # and C++ libraries as archives, 64- and 32-bit.
+  "g++ -print-file-name=libstdc++.a" "g++ -print-file-name=libc.a"
+  "g++ -m32 -print-file-name=libstdc++.a" "g++ -m32 -print-file-name=libc.a"
   # clang's libFuzzer and sanitizer runtimes (make fuzz-smoke).
   "clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a"
   "clang++ -print-file-name=libclang_rt.asan-x86_64.a"
@@ -87,8 +91,19 @@ NEEDS=(
   "clang++ --target=aarch64-linux-gnu -print-file-name=libc.a"
   "clang++ --target=aarch64-linux-gnu -print-file-name=crtbeginT.o"
   # The release archives and their test (tools/release.sh,
-  # tests/cross/release_test.sh).
-  gzip sha256sum stat realpath install touch
+  # tests/cross/release_test.sh): readelf reads the kernel the static engines
+  # need and shows that they name no interpreter or library; unshare and
+  # chroot run them in an empty root (tests/cross/empty_root.sh); xvfb-run and
+  # setsid start xboard on the engine-list lines
+  # (tests/cross/engine_list_games.sh); mingw's objdump shows that the 32-bit
+  # Windows engines are large-address-aware.
+  gzip sha256sum stat realpath install touch readelf unshare chroot cp xvfb-run setsid
+  # The web page (web/page.mk): Node and npm for its build and tests,
+  # Chromium for its tests, Python for its server (web/serve.py).
+  node npm chromium python3
+  # The WebAssembly engines and the npm package (web/engine.mk): emscripten's
+  # compiler and Debian's acorn for its optimiser of the JavaScript.
+  emcc em++ /usr/share/nodejs/acorn/package.json
 )
 
 verbose=0

@@ -44,7 +44,24 @@ PACKAGES=(
   # tested under qemu-user's qemu-aarch64.
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386
   lld libstdc++-12-dev-arm64-cross libgcc-12-dev-arm64-cross libc6-dev-arm64-cross
+  # The web page and its tests (web/page.mk): Node runs the bundler (esbuild)
+  # and the tests, which drive Debian's Chromium headless; the npm packages
+  # come from web/package-lock.json (npm ci, run by make when they are
+  # missing).
+  nodejs chromium
+  # The WebAssembly engines (web/engine.mk): Debian's emscripten, whose
+  # optimiser of the JavaScript needs node-acorn (the page's tests above run
+  # them in Chromium).
+  emscripten node-acorn
 )
+# npm is a package of its own in Debian. A Node from elsewhere (the machine
+# image's, 20 from nodesource) carries its own npm and conflicts with
+# Debian's package, so npm is asked for only when the installed Node does not
+# provide it (a fresh Debian 12 then gets Debian's Node 18 and npm 9, which
+# the page's build and tests run on too).
+if ! dpkg-query -W -f='${Provides}' nodejs 2> /dev/null | grep -qw npm; then
+  PACKAGES+=(npm)
+fi
 
 if [ "${1:-}" = --list ]; then
   printf '%s\n' "${PACKAGES[@]}"

@@ -2,10 +2,16 @@
 # Smoke match: Orvast plays real games under xboard (headless) against
 # fairymax: one game with each colour, and one game with Debian's gnuchess
 # book as its book.bin; and, when its UCI binary is built, one game with each
-# colour as a UCI engine under polyglot. Fails on an illegal move, a crash or
-# a hang by the engine, on a loss on time (the search stops itself within its
-# clock), or when the book game shows no book move. The match tool's own
-# tests run first.
+# colour as a UCI engine under polyglot, and Chess960 games against
+# Stockfish under xboard's fischerandom (polyglot sets UCI_Chess960 in both):
+# a pair from a random start and a pair from each of two positions whose one
+# legal move is castling, on the h side and on the a side
+# (tests/match/chess960_castling.epd), so that xboard must take the
+# engine's castling on both wings. Fails on an illegal move, a crash or a
+# hang by the engine, on a loss on time (the search stops itself within its
+# clock), when the book game shows no book move, or when the engine did not
+# castle on both wings in the Chess960 games. The match tool's own tests run
+# first.
 #
 #   tools/match_smoke.sh [ENGINE]      ENGINE defaults to build/x64/orvast
 #   SMOKE_UCI_ENGINE=FILE (the UCI binary, default ENGINE-uci; its games are
@@ -74,10 +80,22 @@ tools/match -q --engine "$ENGINE" --peer fairymax --games 1 --tc "$TC" --game-ti
   --fail-on-time --book "$BOOK" --out "$OUT/book" > "$OUT/book.txt" 2>&1 &
 book=$!
 uci=
+STOCKFISH=$(command -v stockfish || echo /usr/games/stockfish)
 if [ -x "$UCI_ENGINE" ]; then
   tools/match -q --uci --engine "$UCI_ENGINE" --peer fairymax --games 2 --tc "$TC" \
     --game-timeout 180 --fail-on-time --out "$OUT/uci" > "$OUT/uci.txt" 2>&1 &
   uci=$!
+  frc() { # NAME [OPTIONS...]: Chess960 games against Stockfish
+    local name=$1
+    shift
+    tools/match -q --uci --engine "$UCI_ENGINE" --peer-uci "$STOCKFISH" --tc "$TC" \
+      --game-timeout 180 --fail-on-time --xboard-arg=-variant --xboard-arg=fischerandom \
+      --out "$OUT/$name" "$@" > "$OUT/$name.txt" 2>&1
+  }
+  frc chess960 --games 2 &
+  chess960=$!
+  frc chess960-castling --openings tests/match/chess960_castling.epd --games 4 &
+  castling=$!
 fi
 wait $colours
 colours_status=$?
@@ -97,6 +115,27 @@ if [ -n "$uci" ]; then
   cat "$OUT/uci.txt"
   check "two games as a UCI engine under polyglot, one per colour" $uci_status
   [ "$uci_status" -eq 0 ] || echo "smoke-match: that match's files are in $OUT/uci"
+  wait $chess960
+  chess960_status=$?
+  wait $castling
+  castling_status=$?
+  cat "$OUT/chess960.txt" "$OUT/chess960-castling.txt"
+  check "two Chess960 games against Stockfish" $chess960_status
+  [ "$chess960_status" -eq 0 ] || echo "smoke-match: that match's files are in $OUT/chess960"
+  check "four Chess960 games from castling positions" $castling_status
+  [ "$castling_status" -eq 0 ] || echo "smoke-match: that match's files are in $OUT/chess960-castling"
+  # The first move of each game the engine played White: its castling, as
+  # xboard took it.
+  castled=$(python3 -c '
+import re, sys
+text = open(sys.argv[1]).read()
+for game in re.split(r"\n(?=\[Event )", text):
+    if re.search(r"\[White \"Orvast", game):
+        moves = re.sub(r"\{[^}]*\}|\[[^\]]*\]", " ", game).split()
+        print(moves[1] if len(moves) > 1 else "none")
+' "$OUT/chess960-castling/games.pgn" 2>/dev/null | sort | tr '\n' ' ')
+  [ "$castled" = "O-O O-O-O " ]
+  check "Chess960 castling on both wings by the engine (played: ${castled:-none})" $?
 else
   echo "smoke-match: skip UCI games: no UCI engine at $UCI_ENGINE (build it first)"
   skipped=$((skipped + 1))

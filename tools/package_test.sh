@@ -10,10 +10,33 @@
 #
 #   tools/package_test.sh       needs root or sudo (apt-get install/purge)
 #   JOBS=N (build jobs, default nproc), PACKAGE_TEST_OUT=DIR (keep everything
-#   there; otherwise a scratch folder is used and removed unless a check fails)
+#   there; otherwise a scratch folder is used and removed unless a check fails),
+#   PACKAGE_TEST_REPLACE=1 (run even where an orvast package that this test
+#   did not install is installed: it is replaced, then removed)
 set -u
 cd "$(dirname "$0")/.."
 SRC=$PWD
+
+# The package as installed, its version and the checksums of its files;
+# nothing when it is not installed.
+installed_package() {
+  dpkg-query -W -f='${db:Status-Status}' orvast 2> /dev/null | grep -qx installed || return 0
+  dpkg-query -W -f='${Version}\n' orvast
+  dpkg-query --control-show orvast md5sums 2> /dev/null
+}
+# The installed package's version and checksums, kept while this test's own
+# package is installed: a run that was killed before it removed the package
+# leaves them, and the next run knows the package for its own.
+MARK=$SRC/build/package-test.installed
+installed=$(installed_package)
+if [ -n "$installed" ] && [ "${PACKAGE_TEST_REPLACE:-}" != 1 ] &&
+  ! { [ -f "$MARK" ] && [ "$installed" = "$(cat "$MARK")" ]; }; then
+  echo "package-test: skipped: an orvast package ($(dpkg-query -W -f='${Version}' orvast)) is" \
+    "installed, not by this test, which would replace it and remove it at the end;" \
+    "PACKAGE_TEST_REPLACE=1 make package-test runs it anyway"
+  exit 0
+fi
+
 JOBS=${JOBS:-$(nproc)}
 # A scratch folder of our own is removed when every check passed; a folder
 # given in PACKAGE_TEST_OUT is kept.
@@ -66,7 +89,9 @@ installed_by_us=0
 xvfb_pid=
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
-  if [ "$installed_by_us" -eq 1 ]; then "${APT[@]}" purge orvast > /dev/null 2>&1; fi
+  if [ "$installed_by_us" -eq 1 ]; then
+    "${APT[@]}" purge orvast > /dev/null 2>&1 && rm -f "$MARK"
+  fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -157,31 +182,44 @@ check "lintian: no error, no warning" $status
 } | sort > "$WORK/package.expected"
 dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort > "$WORK/package.files"
 diff "$WORK/package.expected" "$WORK/package.files"
-check "package contents: exactly $(echo $PROGRAMS), man pages, plugins, docs" $?
+status=$?
+check "package contents: exactly $(echo $PROGRAMS), man pages, plugins, docs" $status
 
 # --- Install it ---------------------------------------------------------------
-if dpkg-query -W -f='${db:Status-Status}' orvast 2> /dev/null | grep -qx installed; then
+if [ -n "$(installed_package)" ]; then
   echo "package-test: orvast was installed already; it is replaced and removed at the end"
 fi
 "${APT[@]}" install "$DEB" > "$WORK/apt-install.log" 2>&1
 status=$?
 installed_by_us=1
+mkdir -p "$(dirname "$MARK")"
+installed_package > "$MARK"
 [ $status -eq 0 ] || tail -n 20 "$WORK/apt-install.log"
 check "apt-get install $(basename "$DEB")" $status
 [ "$(PATH=$USER_PATH command -v orvast)" = /usr/games/orvast ]
 check "orvast on a user's PATH is /usr/games/orvast" $?
 
-# A short session: the engine, playing White at depth 3, answers one of the
-# twenty legal first moves, and exits 0 on quit.
+# A short session: the engine, playing White at depth 3 with a clock (with
+# none it answers at once, unsearched), shows its thinking down to depth 3,
+# answers one of the twenty legal first moves, the last line's, writes the
+# search's statistics to orvast.dbg, and exits 0 on quit.
 mkdir -p "$WORK/play"
-(cd "$WORK/play" && printf 'new\nsd 3\ngo\nquit\n' | timeout 60 /usr/games/orvast > session.txt 2>&1)
+(cd "$WORK/play" && printf 'new\nsd 3\ntime 3000\notim 3000\npost\ngo\nquit\n' |
+  timeout 60 /usr/games/orvast > session.txt 2>&1)
 status=$?
 first_moves='b1a3|b1c3|g1f3|g1h3'
 for f in a b c d e f g h; do first_moves="$first_moves|${f}2${f}3|${f}2${f}4"; done
-grep -Eq "^move ($first_moves)\$" "$WORK/play/session.txt" || status=1
-grep '^move ' "$WORK/play/session.txt" | sed 's/^/  /'
+# Thinking lines: depth score centiseconds nodes move.
+grep -E '^[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ ' "$WORK/play/session.txt" > "$WORK/play/thinking.txt"
+sed 's/^/  /' "$WORK/play/thinking.txt"
+played=$(sed -n 's/^move //p' "$WORK/play/session.txt")
+grep -Eqx "$first_moves" <<< "$played" || status=1
+[ "$(cut -d ' ' -f 1 "$WORK/play/thinking.txt" | tr '\n' ' ')" = "1 2 3 " ] || status=1
+[ "$(tail -n 1 "$WORK/play/thinking.txt" | cut -d ' ' -f 5)" = "$played" ] || status=1
+grep -Eq '^nodes: [1-9][0-9]* ' "$WORK/play/orvast.dbg" 2> /dev/null || status=1
+echo "  move $played; $(grep -m 1 -o '^nodes: [0-9]*' "$WORK/play/orvast.dbg" 2> /dev/null)"
 [ $status -eq 0 ] || tail -n 20 "$WORK/play/session.txt"
-check "new / sd 3 / go / quit: a legal first move, exit 0" $status
+check "new / sd 3 / time / otim / post / go / quit: searched to depth 3, a legal first move, exit 0" $status
 
 # The package's compiler flags differ from the build trees'; the search must not.
 (cd "$WORK/play" && echo test | timeout 300 /usr/games/orvast > test.txt 2>&1)
@@ -267,6 +305,7 @@ fi
 "${APT[@]}" remove orvast > "$WORK/apt-remove.log" 2>&1
 status=$?
 installed_by_us=0
+[ $status -eq 0 ] && rm -f "$MARK"
 dpkg-query -W -f='${db:Status-Status}' orvast 2> /dev/null | grep -qvx not-installed && status=1
 while read -r f; do
   [ -e "$f" ] && { echo "  left behind: $f"; status=1; }

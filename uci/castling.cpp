@@ -11,6 +11,8 @@
 
 Move uci_castling_by_the_rules(const Position& pos, const char* text) {
   const int side = pos.side;
+  // The generator of a Chess960 position castles as the rules allow.
+  if (pos.castling.chess960) return NO_MOVE;
   const Move m = parse_move(text, pos);
   const int home = king_home(side);
   if (m == NO_MOVE || move_piece(m) != KING || move_from(m) != home) return NO_MOVE;

@@ -15,6 +15,7 @@
 #include "uci/castling.h"
 #include "uci/input.h"
 #include "uci/output.h"
+#include "uci/perft.h"
 #include "uci/timeman.h"
 #include "uci/words.h"
 
@@ -279,6 +280,18 @@ int search_moves_of(const UciGoLimits& go, Game& game, Move* moves) {
 } // namespace
 
 int uci_go(UciSession& s, const char* line) {
+  char word[16], number[32];
+  const char* after = uci_next_word(uci_next_word(line, word, sizeof word), word, sizeof word);
+  if (strcmp(word, "perft") == 0) {
+    uci_next_word(after, number, sizeof number);
+    int64_t depth = 0;
+    if (!read_number(number, depth) || depth < 1) {
+      uci_info_string("go perft needs a depth of 1 or more; nothing counted");
+      return 0;
+    }
+    uci_perft(s, int(clamp64(depth, 1, UCI_PERFT_MAX_DEPTH)));
+    return 0;
+  }
   // The info lines' time counts from here.
   s.reporter.searchStartMs = system_clocks().wall_ms();
   const UciGoLimits go = uci_parse_go(line);

@@ -32,6 +32,7 @@ struct UciGoLimits {
 // read are skipped; negative times count as 0.
 UciGoLimits uci_parse_go(const char* line);
 
-// Handles a "go" line: searches the game position and prints "bestmove".
-// Returns 1 when "quit" arrived during the search.
+// Handles a "go" line: searches the game position and prints "bestmove"
+// ("go perft N" counts leaves instead, uci/perft.h). Returns 1 when "quit"
+// arrived during the search.
 int uci_go(UciSession& s, const char* line);

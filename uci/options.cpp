@@ -1,6 +1,7 @@
 // The engine's UCI options: the table size, clearing it, the opening book,
 // the time kept for the pipes and the GUI, the statistics log, the threads
-// that search, the number of best lines and pondering.
+// that search, the number of best lines, pondering, the limited strength and
+// Chess960.
 #include "uci/options.h"
 
 #include <strings.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/threads.h"
 #include "uci/input.h"
 #include "uci/output.h"
 #include "uci/session.h"
@@ -61,6 +63,18 @@ int read_check(const char* text, int* value) {
   return 1;
 }
 
+// A size in bytes as whole megabytes, else kilobytes, else bytes (rounded
+// down).
+void size_text(size_t bytes, char* out, size_t outSize) {
+  if (bytes >= size_t(1) << 20) {
+    snprintf(out, outSize, "%zu MB", bytes >> 20);
+  } else if (bytes >= size_t(1) << 10) {
+    snprintf(out, outSize, "%zu KB", bytes >> 10);
+  } else {
+    snprintf(out, outSize, "%zu bytes", bytes);
+  }
+}
+
 // Sets a string option; a value too long for it changes nothing.
 int set_string(char* field, size_t size, const char* value) {
   // GUIs write an empty string as "<empty>".
@@ -74,11 +88,21 @@ int set_string(char* field, size_t size, const char* value) {
   return 1;
 }
 
+// The most threads the Threads option offers: the engine's most, or fewer
+// where the system runs no more; 1 where the system has one thread alone (the
+// option is then not offered at all).
+int threads_max() {
+  const int limit = system_thread_limit();
+  return limit > 0 && limit < UCI_THREADS_MAX ? limit : UCI_THREADS_MAX;
+}
+
 } // namespace
 
 void uci_apply_book(UciSession& s) {
   s.reporter.bookMissingSaid = 0;
-  s.engine.open_book(s.options.ownBook ? s.options.bookFile : nullptr);
+  // The book's moves are for standard chess.
+  const bool book = s.options.ownBook && !s.options.chess960;
+  s.engine.open_book(book ? s.options.bookFile : nullptr);
 }
 
 void uci_options_reset(UciSession& s) {
@@ -94,6 +118,7 @@ void uci_options_reset(UciSession& s) {
   o.limitStrength = 0;
   o.elo = UCI_ELO_DEFAULT;
   o.randomSeed = 0;
+  o.chess960 = 0;
   if (s.engine.hash_mb() != s.options.hashMb) s.engine.set_hash(s.options.hashMb);
   s.engine.set_threads(s.options.threads);
   uci_apply_book(s);
@@ -111,9 +136,11 @@ void uci_print_options() {
            UCI_OVERHEAD_DEFAULT, UCI_OVERHEAD_MIN, UCI_OVERHEAD_MAX);
   uci_send(line);
   uci_send("option name Debug Log File type string default <empty>");
-  snprintf(line, sizeof line, "option name Threads type spin default %d min %d max %d",
-           UCI_THREADS_DEFAULT, UCI_THREADS_MIN, UCI_THREADS_MAX);
-  uci_send(line);
+  if (threads_max() > 1) {
+    snprintf(line, sizeof line, "option name Threads type spin default %d min %d max %d",
+             UCI_THREADS_DEFAULT, UCI_THREADS_MIN, threads_max());
+    uci_send(line);
+  }
   snprintf(line, sizeof line, "option name MultiPV type spin default 1 min %d max %d",
            UCI_MULTIPV_MIN, UCI_MULTIPV_MAX);
   uci_send(line);
@@ -125,6 +152,7 @@ void uci_print_options() {
   snprintf(line, sizeof line, "option name Random Seed type spin default 0 min 0 max %d",
            UCI_SEED_MAX);
   uci_send(line);
+  uci_send("option name UCI_Chess960 type check default false");
 }
 
 Strength uci_strength(const UciSession& s) {
@@ -177,6 +205,13 @@ void uci_setoption(UciSession& s, const char* line) {
     }
     o.hashMb = mb;
     s.engine.set_hash(s.options.hashMb);
+    if (s.engine.table().cut()) {
+      char got[32];
+      size_text(s.engine.table().bytes(), got, sizeof got);
+      snprintf(notice, sizeof notice, "Hash %d MB is more than the system gave; the table has %s",
+               mb, got);
+      uci_info_string(notice);
+    }
   } else if (strcasecmp(name, "Clear Hash") == 0) {
     s.engine.clear_hash();
   } else if (strcasecmp(name, "OwnBook") == 0) {
@@ -204,10 +239,12 @@ void uci_setoption(UciSession& s, const char* line) {
       return;
     }
     set_string(o.debugLogFile, sizeof o.debugLogFile, value);
-  } else if (strcasecmp(name, "Threads") == 0) {
+  } else if (strcasecmp(name, "Threads") == 0 && threads_max() > 1) {
     int threads = 0;
-    if (!hasValue || !read_spin(value, UCI_THREADS_MIN, UCI_THREADS_MAX, &threads)) {
-      uci_info_string("Threads needs a whole number from 1 to 256; unchanged");
+    if (!hasValue || !read_spin(value, UCI_THREADS_MIN, threads_max(), &threads)) {
+      snprintf(notice, sizeof notice, "Threads needs a whole number from %d to %d; unchanged",
+               UCI_THREADS_MIN, threads_max());
+      uci_info_string(notice);
       return;
     }
     o.threads = threads;
@@ -246,6 +283,12 @@ void uci_setoption(UciSession& s, const char* line) {
       return;
     }
     o.randomSeed = seed;
+  } else if (strcasecmp(name, "UCI_Chess960") == 0) {
+    if (!read_check(value, &o.chess960)) {
+      uci_info_string("UCI_Chess960 takes true or false; unchanged");
+      return;
+    }
+    uci_apply_book(s);
   } else {
     snprintf(notice, sizeof notice, "no such option: %.100s", name);
     uci_info_string(notice);

@@ -19,6 +19,7 @@ struct UciOptions {
   int limitStrength; // UCI_LimitStrength: play at the rating UCI_Elo
   int elo;           // UCI_Elo, STRENGTH_ELO_MIN..STRENGTH_ELO_MAX
   int randomSeed;    // seed of a limited strength's choices; 0: a new one for every move
+  int chess960;      // UCI_Chess960: positions set from now on castle as Chess960 does
 };
 
 constexpr int UCI_HASH_MIN = TABLE_MIN_MB;

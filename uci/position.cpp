@@ -37,7 +37,7 @@ const char* word_end(const char* p) {
 
 void uci_set_start_position(UciSession& s) {
   const char* why = "";
-  s.game.set_checked_fen(StartFen, &why);
+  s.game.set_checked_fen(StartFen, &why, s.options.chess960 != 0);
 }
 
 void uci_position(UciSession& s, const char* line) {
@@ -58,7 +58,7 @@ void uci_position(UciSession& s, const char* line) {
     memcpy(fen, p, n);
     fen[n] = '\0';
     const char* why = "";
-    if (!s.game.set_checked_fen(fen, &why)) {
+    if (!s.game.set_checked_fen(fen, &why, s.options.chess960 != 0)) {
       snprintf(notice, sizeof notice, "FEN not read (%s): \"%.60s\"; the position is unchanged",
                why, fen);
       uci_info_string(notice);

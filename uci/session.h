@@ -12,11 +12,13 @@
 #include "uci/timeman.h"
 
 struct UciSession {
-  UciSession() : reporter(options) {}
+  // The table's memory is the system's unless a test hands in its own.
+  explicit UciSession(const TableMemory& memory = system_table_memory())
+      : engine(system_clocks(), memory), reporter(options) {}
   UciSession(const UciSession&) = delete;
   UciSession& operator=(const UciSession&) = delete;
 
-  Engine engine{system_clocks(), system_table_memory()};
+  Engine engine;
   Game game;
   UciOptions options{};
   UciReporter reporter;

@@ -9,7 +9,8 @@
 // end of input, which also ends a "go infinite" or "go ponder". Standard
 // output is caught in a memory file. Checked after every line the command
 // loop handles:
-// - a "go" printed exactly one "bestmove" line, any other command none;
+// - a "go" printed exactly one "bestmove" line, any other command none
+//   ("go perft" none: its total, or the notice of a depth it cannot read);
 // - the bestmove is one of the legal moves of the position at that go (of
 //   those "searchmoves" allows, when it allows any), or 0000 when there is
 //   none; a ponder move is legal after it; every move of every variation
@@ -25,7 +26,8 @@
 // SESSION_NODE_LIMIT nodes and searches at most SESSION_MAX_DEPTH deep,
 // without any time limit (a clock would make a run depend on the machine's
 // speed); Hash is folded into 1..2 MB and Threads into 1..2, so that no
-// input allocates gigabytes or starts hundreds of threads. The files an input can name stay
+// input allocates gigabytes or starts hundreds of threads; a "go perft" counts at
+// most SESSION_PERFT_DEPTH plies. The files an input can name stay
 // harmless: a "/" in a setoption line becomes "_" (a book file can only be one of the working
 // directory), and a Debug Log File becomes /dev/null.
 #pragma once
@@ -54,6 +56,7 @@ constexpr int SESSION_MAX_DEPTH = 5;
 constexpr unsigned long SESSION_NODE_LIMIT = 2048;
 constexpr int SESSION_MAX_HASH_MB = 2;
 constexpr int SESSION_MAX_THREADS = 2;
+constexpr char SESSION_PERFT_DEPTH = '2';
 
 const char StartFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
@@ -194,9 +197,41 @@ inline const char* go_fault(const std::string& line, const Spot& at, int multiPv
   return nullptr;
 }
 
+// Where the depth of a "go perft" line starts (past its blanks), or nullptr
+// when the line is no perft.
+inline char* perft_depth(char* line) {
+  char word[32];
+  char* p = const_cast<char*>(uci_next_word(line, word, sizeof word));
+  if (strcmp(word, "go") != 0) return nullptr;
+  p = const_cast<char*>(uci_next_word(p, word, sizeof word));
+  if (strcmp(word, "perft") != 0) return nullptr;
+  while (*p == ' ' || *p == '\t') ++p;
+  return p;
+}
+
+// What a "go perft" printed: no bestmove, and its total or the notice of a
+// depth it cannot read. nullptr, or the fault.
+inline const char* perft_fault(const std::string& out) {
+  if (out.compare(0, 8, "bestmove") == 0 || out.find("\nbestmove") != std::string::npos)
+    return "go perft printed a bestmove";
+  if (out.find("Nodes searched: ") == std::string::npos &&
+      out.find("go perft needs a depth") == std::string::npos)
+    return "go perft printed no total";
+  return nullptr;
+}
+
 // Makes a line harmless before the engine sees it: no file outside the
-// working directory can be named.
+// working directory can be named, and no perft counts deeper than
+// SESSION_PERFT_DEPTH (its first digit is cut to it, the others blanked).
 inline void prepare_line(char* line, const char* word) {
+  if (char* depth = perft_depth(line)) {
+    if (*depth == '+') ++depth;
+    if (*depth >= '0' && *depth <= '9') {
+      if (*depth > SESSION_PERFT_DEPTH) *depth = SESSION_PERFT_DEPTH;
+      for (++depth; *depth >= '0' && *depth <= '9'; ++depth) *depth = ' ';
+    }
+    return;
+  }
   if (strcmp(word, "setoption") != 0) return;
   for (char* p = line; *p; ++p) {
     if (*p == '/') *p = '_';
@@ -263,7 +298,10 @@ private:
       if (s.options.debugLogFile[0] != '\0')
         snprintf(s.options.debugLogFile, sizeof s.options.debugLogFile, "/dev/null");
 
-      if (strcmp(word, "go") == 0) {
+      if (strcmp(word, "go") == 0 && perft_depth(line) != nullptr) {
+        if (const char* fault = perft_fault(out)) return fault;
+        if (!same_game(before, s.game)) return "go perft changed the game";
+      } else if (strcmp(word, "go") == 0) {
         if (const char* fault = go_fault(line, spot_of(before), s.options.multiPv, out))
           return fault;
         if (!same_game(before, s.game)) return "a go changed the game";

@@ -35,6 +35,7 @@ TEST(UciHandshake, SilentUntilUciThenIdOptionsAndUciok) {
       "option name UCI_LimitStrength type check default false",
       "option name UCI_Elo type spin default 1200 min 600 max 1850",
       "option name Random Seed type spin default 0 min 0 max 2147483647",
+      "option name UCI_Chess960 type check default false",
       "uciok",
   };
   EXPECT_EQ(engine.lines(), expected);

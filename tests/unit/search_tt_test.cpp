@@ -177,20 +177,46 @@ TEST_F(TTTest, HashfullSamplesTheFirstThousandSlots) {
 TEST_F(TTTest, ConcurrentWritesOfOneSlotNeverReadAsAMixture) {
   // Two threads write two different entries into the same slot (horizon 0
   // goes to the bucket's third slot every time) while this one probes for
-  // both keys: a probe finds one of the two entries whole, or nothing.
+  // both keys: a probe finds one of the two entries whole, or nothing. This
+  // thread sets the order: A alone writes until a probe has found A's entry,
+  // then B alone until one has found B's, then both race until each has
+  // stored many more times. So both entries are found, and the probes meet a
+  // long run of racing stores, however rarely the writers are scheduled.
   const HashKey keyA = key_at(500, 0x1111), keyB = key_at(500, 0x2222);
   const Move moveA{0x2AAAAAAA}, moveB{0x15555555};
-  std::atomic<int> stop{0};
-  auto writer = [&](HashKey key, Move move, int16_t score, uint8_t flag) {
-    while (!stop.load(std::memory_order_relaxed)) table.store(key, move, score, flag, 0);
+  enum Phase { OnlyA, OnlyB, Both, Stop };
+  std::atomic<int> phase{OnlyA};
+  std::atomic<long> racingStores[2] = {0, 0};
+  auto writer = [&](int self, HashKey key, Move move, int16_t score, uint8_t flag) {
+    const int alone = self == 0 ? OnlyA : OnlyB;
+    for (int p; (p = phase.load(std::memory_order_acquire)) != Stop;) {
+      if (p == Both) {
+        table.store(key, move, score, flag, 0);
+        racingStores[self].fetch_add(1, std::memory_order_relaxed);
+      } else if (p == alone) {
+        table.store(key, move, score, flag, 0);
+      } else {
+        std::this_thread::yield();
+      }
+    }
   };
-  std::thread a(writer, keyA, moveA, int16_t(-12345), TT_EXACT);
-  std::thread b(writer, keyB, moveB, int16_t(23456), TT_LOWER);
-  // Probes until both entries have been seen many times (or a few seconds
-  // have passed, on a machine that runs the writers rarely).
+  std::thread a(writer, 0, keyA, moveA, int16_t(-12345), TT_EXACT);
+  std::thread b(writer, 1, keyB, moveB, int16_t(23456), TT_LOWER);
+  constexpr long kRacingStores = 100000;
   int hitsA = 0, hitsB = 0, mixed = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while ((hitsA < 20000 || hitsB < 20000) && std::chrono::steady_clock::now() < until) {
+  // Only against a hang (a probe that never finds an entry).
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  for (;;) {
+    const int p = phase.load(std::memory_order_relaxed);
+    if (p == OnlyA && hitsA > 0) phase = OnlyB;
+    if (p == OnlyB && hitsB > 0) phase = Both;
+    if (p == Both && racingStores[0] >= kRacingStores && racingStores[1] >= kRacingStores) break;
+    if (std::chrono::steady_clock::now() > guard) {
+      ADD_FAILURE() << "stuck in phase " << p << " after " << hitsA << " hits of A, " << hitsB
+                    << " of B, " << racingStores[0] << " and " << racingStores[1]
+                    << " racing stores";
+      break;
+    }
     TTEntry e;
     if (table.probe(keyA, e)) {
       ++hitsA;
@@ -201,7 +227,7 @@ TEST_F(TTTest, ConcurrentWritesOfOneSlotNeverReadAsAMixture) {
       mixed += e.move != moveB || e.score != 23456 || e.flag != TT_LOWER || e.horizon != 0;
     }
   }
-  stop = 1;
+  phase = Stop;
   a.join();
   b.join();
   EXPECT_EQ(mixed, 0);
