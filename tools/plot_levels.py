@@ -50,19 +50,18 @@ def load(path):
 def ratings(results):
     """Each match with its level's rating and interval: against Stockfish
     the opponent's rating plus the Elo; against a level (a chain link) that
-    level's rating, from the direct match of the same model if there is
-    one, else from its own chain link."""
+    level's rating of the same model with the narrower interval, direct or
+    down the chain, once all of that level's matches are read."""
     by = {}
     out = []
-    # The direct matches first: a level's rating for the chain is its direct
-    # one where there is one.
     pending = sorted(results["matches"], key=lambda m: m["rating"] == "chain")
     while pending:
         progressed = False
         for m in list(pending):
             if m["rating"] == "chain":
                 base = by.get((m["opponent_level"], m["model"]))
-                if base is None:
+                if base is None or any(p["level"] == m["opponent_level"]
+                                       and p["model"] == m["model"] for p in pending):
                     continue
                 opp, opp_margin = base
             else:
@@ -71,7 +70,7 @@ def ratings(results):
             r["measured"] = opp + m["elo"]
             r["interval"] = math.sqrt(opp_margin ** 2 + m["margin"] ** 2)
             key = (m["level"], m["model"])
-            if m["rating"] != "chain" or key not in by:
+            if key not in by or r["interval"] < by[key][1]:
                 by[key] = (r["measured"], r["interval"])
             out.append(r)
             pending.remove(m)
