@@ -119,7 +119,12 @@ STYLE = {  # (model, kind): colour, marker, legend
 def plot(results):
     rs = ratings(results)
     lo, hi = 400, 2000
-    w, h, left, right, top, bottom = 640, 560, 70, 20, 20, 110
+    # Below the plot: the axis' label, then one legend row for each kind of
+    # point shown and one for the band.
+    kinds = {(r["model"], "chain" if r["rating"] == "chain" else "direct") for r in rs}
+    w, left, right, top = 640, 70, 20, 20
+    bottom = 56 + 15 * (len(kinds) + 1)
+    h = top + 430 + bottom
 
     def x(v):
         return left + (v - lo) / (hi - lo) * (w - left - right)
