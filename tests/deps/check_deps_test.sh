@@ -13,12 +13,13 @@ trap 'rm -rf "$scratch"' EXIT
 # then the needs that must fail, comma-separated. The packages are Debian's:
 # nothing else on the list depends on phalanx or clang-format; dh, dwz and
 # the debhelper-compat build dependency come only from debhelper; the 32-bit
-# start files and libgcc only from g++-multilib (through gcc-multilib).
+# start files, libgcc and the static C and C++ libraries of the static x86
+# engine only from g++-multilib (through gcc-multilib).
 cases=(
   "phalanx|phalanx"
   "clang-format|clang-format"
   "debhelper|dh,dwz,build-dep debhelper-compat (= 13)"
-  "g++-multilib|g++ -m32 -print-file-name=crt1.o,g++ -m32 -print-file-name=libgcc.a,g++ -m32 -print-file-name=libstdc++.so"
+  "g++-multilib|g++ -m32 -print-file-name=crt1.o,g++ -m32 -print-file-name=libgcc.a,g++ -m32 -print-file-name=libstdc++.so,g++ -m32 -print-file-name=libstdc++.a,g++ -m32 -print-file-name=libc.a"
   "+orvast-no-such-package|orvast-no-such-package"
 )
 
