@@ -35,6 +35,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -209,15 +210,26 @@ inline char* perft_depth(char* line) {
   return p;
 }
 
-// What a "go perft" printed: no bestmove, and its total or the notice of a
-// depth it cannot read. nullptr, or the fault.
-inline const char* perft_fault(const std::string& out) {
+// 1 when a "go perft" line names no depth the engine counts to (no whole
+// number of 1 or more): the engine's notice of it is shown only after the
+// handshake, so the line itself decides.
+inline bool perft_refused(const char* line) {
+  char word[32], number[32];
+  uci_next_word(uci_next_word(uci_next_word(line, word, sizeof word), word, sizeof word), number,
+                sizeof number);
+  char* end = nullptr;
+  const long long depth = strtoll(number, &end, 10);
+  return end == number || *end != '\0' || depth < 1;
+}
+
+// What a "go perft" printed: never a bestmove; its total where it counts,
+// no total where it refuses the depth. nullptr, or the fault.
+inline const char* perft_fault(const char* line, const std::string& out) {
   if (out.compare(0, 8, "bestmove") == 0 || out.find("\nbestmove") != std::string::npos)
     return "go perft printed a bestmove";
-  if (out.find("Nodes searched: ") == std::string::npos &&
-      out.find("go perft needs a depth") == std::string::npos)
-    return "go perft printed no total";
-  return nullptr;
+  const bool counted = out.find("Nodes searched: ") != std::string::npos;
+  if (perft_refused(line)) return counted ? "go perft counted to a depth it refuses" : nullptr;
+  return counted ? nullptr : "go perft printed no total";
 }
 
 // Makes a line harmless before the engine sees it: no file outside the
@@ -299,7 +311,7 @@ private:
         snprintf(s.options.debugLogFile, sizeof s.options.debugLogFile, "/dev/null");
 
       if (strcmp(word, "go") == 0 && perft_depth(line) != nullptr) {
-        if (const char* fault = perft_fault(out)) return fault;
+        if (const char* fault = perft_fault(line, out)) return fault;
         if (!same_game(before, s.game)) return "go perft changed the game";
       } else if (strcmp(word, "go") == 0) {
         if (const char* fault = go_fault(line, spot_of(before), s.options.multiPv, out))

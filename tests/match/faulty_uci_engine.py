@@ -12,6 +12,7 @@ Once it has given AFTER moves, at its next move it does what MODE says:
   exit     exits with status 0, as if it had quit on its own
   illegal  answers with a king move of two squares straight ahead
   hang     stops answering (keeps reading its input, says nothing more)
+  overrun  answers a second after its clock has run out (then plays on)
 Every line it reads is appended to uci-input.log in its working directory,
 and it offers the options Hash, OwnBook, BookFile and Move Overhead.
 """
@@ -20,6 +21,7 @@ import os
 import signal
 import subprocess
 import sys
+import time
 
 
 def main():
@@ -80,6 +82,8 @@ def main():
             white = len(moves) % 2 == 0 if fen is None else (fen.split()[1] == "w") == (
                 len(moves) % 2 == 0)
             mine = int(clock.get("wtime" if white else "btime", 10000))
+            if given == after and mode == "overrun":
+                time.sleep(mine / 1000.0 + 1.0)
             theirs = int(clock.get("btime" if white else "wtime", 10000))
             tell("new")
             tell("force")

@@ -29,11 +29,14 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(REPO, "tools"))
 from matchlib import runner, stats  # noqa: E402
 from matchlib.engines import engine_entry  # noqa: E402
+from matchlib.direct import clock_words  # noqa: E402
 from matchlib.game import Game, classify, game_scores, judge_games  # noqa: E402
 from matchlib.openings import (parse_pgn_openings, parse_position_lines,  # noqa: E402
                                pgn_opening_text, read_openings, write_openings)
 from matchlib.pgn import attach_pgn, read_pgn  # noqa: E402
 from matchlib.polyglot import held_back_commands  # noqa: E402
+from matchlib.referee import (START_FEN, Referee, move_of_san, no_mate_possible,  # noqa: E402
+                              rule_end, san)
 from matchlib.segment import Cancelled  # noqa: E402
 from matchlib.timecontrol import default_game_timeout, default_stall, parse_tc  # noqa: E402
 from matchlib.wrapper import judge_exit, read_status  # noqa: E402
@@ -94,6 +97,9 @@ class Options(unittest.TestCase):
             (engine + ["--sprt", "5", "5", "0.05", "0.05"], "elo0 must be below elo1"),
             (engine + ["--openings", "/nonexistent/openings.epd"], "cannot read openings"),
             (engine + ["--openings", bad_openings], "line 2: side to move 'x'"),
+            (engine + ["--direct"], "--peer-uci"),
+            (engine + ["--direct", "--peer-uci", "/usr/games/fairymax", "--referee",
+                       "/nonexistent/stockfish"], "referee"),
         ]
         for args, message in cases:
             with self.subTest(args):
@@ -945,6 +951,199 @@ class RealMatches(unittest.TestCase):
                 self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
                 self.assertRegex(proc.stdout, row)
                 self.assertNotIn("FAIL", proc.stdout)
+
+
+STOCKFISH = "/usr/games/stockfish"
+
+
+class DirectClock(unittest.TestCase):
+    def test_clock_words(self):
+        # Both clocks and both increments in ms; the moves to go of a
+        # MOVES/TIME control for the side to move (41 moves made of 40/1:00:
+        # the second period, 39 to go).
+        self.assertEqual(clock_words(parse_tc("0:10+0.1"), {"w": 9500, "b": 10000}, 3),
+                         [("wtime", 9500), ("btime", 10000), ("winc", 100), ("binc", 100)])
+        self.assertEqual(clock_words(parse_tc("40/1:00"), {"w": 61000, "b": 30}, 41),
+                         [("wtime", 61000), ("btime", 30), ("winc", 0), ("binc", 0),
+                          ("movestogo", 39)])
+        self.assertEqual(clock_words(parse_tc("0:05+0"), {"w": -20, "b": 10}, 0)[0],
+                         ("wtime", 0))
+
+
+@unittest.skipUnless(os.access(STOCKFISH, os.X_OK), "needs Stockfish")
+class DirectRules(unittest.TestCase):
+    def setUp(self):
+        self.referee = Referee(STOCKFISH)
+        self.addCleanup(self.referee.close)
+
+    def test_san_of_moves(self):
+        # (FEN, moves before, move, its SAN), each worked out by hand.
+        cases = [
+            (START_FEN, [], "e2e4", "e4"),
+            (START_FEN, [], "g1f3", "Nf3"),
+            ("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", [], "e1g1", "O-O"),
+            ("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", [], "e1c1", "O-O-O"),
+            ("4k3/8/8/8/8/8/8/1N2KN2 w - - 0 1", [], "b1d2", "Nbd2"),
+            ("4k3/8/8/R7/8/8/8/R3K3 w - - 0 1", [], "a1a3", "R1a3"),
+            ("4k3/8/8/8/8/Q7/8/Q1Q1K3 w - - 0 1", [], "a1b2", "Qa1b2"),
+            ("3r2k1/4P3/8/8/8/8/8/4K3 w - - 0 1", [], "e7d8q", "exd8=Q+"),
+            ("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", [], "e5d6", "exd6"),
+            (START_FEN, ["f2f3", "e7e5", "g2g4"], "d8h4", "Qh4#"),
+        ]
+        for fen, before, move, text in cases:
+            with self.subTest(text):
+                pos = self.referee.position(fen, before)
+                self.assertIn(move, pos.legal)
+                self.assertEqual(san(pos, move, self.referee.position(pos.fen, [move])), text)
+                self.assertEqual(move_of_san(pos, text), move)
+        pos = self.referee.position(START_FEN)
+        self.assertEqual(len(pos.legal), 20)
+        self.assertIsNone(move_of_san(pos, "e5"))
+
+    def test_ends_by_the_rules(self):
+        mated = self.referee.position(START_FEN, ["f2f3", "e7e5", "g2g4", "d8h4"])
+        cases = [
+            (mated, 1, ("0-1", "Black mates")),
+            (self.referee.position("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"), 1,
+             ("1/2-1/2", "stalemate")),
+            (self.referee.position("4k3/8/8/8/8/8/8/R3K3 w - - 100 80"), 1,
+             ("1/2-1/2", "draw by the 50-move rule")),
+            (self.referee.position("4k3/8/8/8/8/8/8/R3K3 w - - 99 80"), 1, None),
+            (self.referee.position("4k3/8/8/8/8/8/8/R3K3 w - - 0 1"), 3,
+             ("1/2-1/2", "draw by repetition")),
+            (self.referee.position("4k3/8/8/8/8/8/8/R3K3 w - - 0 1"), 2, None),
+            (self.referee.position("4k3/8/8/8/8/8/8/4KN2 w - - 0 1"), 1,
+             ("1/2-1/2", "draw: insufficient material")),
+        ]
+        for pos, times, end in cases:
+            with self.subTest(fen=pos.fen, times=times):
+                self.assertEqual(rule_end(pos, {pos.key: times}), end)
+
+    def test_no_mate_possible(self):
+        cases = [
+            ("4k3/8/8/8/8/8/8/4K3 w - - 0 1", True),
+            ("4k3/8/8/8/8/8/8/4KB2 w - - 0 1", True),
+            ("2b1k3/8/8/8/8/8/8/4KB2 w - - 0 1", True),  # bishops on light squares
+            ("1b2k3/8/8/8/8/8/8/4KB2 w - - 0 1", False),  # of both colours
+            ("4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", False),
+            ("4k3/8/8/8/8/8/7p/4K3 w - - 0 1", False),
+        ]
+        for fen, dead in cases:
+            with self.subTest(fen):
+                self.assertEqual(no_mate_possible(fen), dead)
+
+
+@unittest.skipUnless(os.access(STOCKFISH, os.X_OK) and os.path.exists("/usr/games/fairymax"),
+                     "needs Stockfish and fairymax")
+class DirectMatches(unittest.TestCase):
+    WEAK_STOCKFISH = ["--peer-option", "UCI_LimitStrength=true", "--peer-option",
+                      "UCI_Elo=1350", "--peer-option", "Threads=1", "--peer-option", "Hash=16"]
+
+    def run_match(self, args):
+        out = tempfile.mkdtemp(prefix="match-test-")
+        self.addCleanup(shutil.rmtree, out, True)
+        proc = subprocess.run([sys.executable, TOOL, "-q", "--direct", "--out", out] + args,
+                              capture_output=True, text=True, timeout=240)
+        return proc, out
+
+    def test_two_uci_engines_from_openings(self):
+        # Stockfish against itself at two levels, two pairs at once, each
+        # pair from its opening with colours swapped.
+        tmp = tempfile.mkdtemp(prefix="match-test-")
+        self.addCleanup(shutil.rmtree, tmp)
+        openings = os.path.join(tmp, "two.epd")
+        with open(openings, "w") as f:
+            f.write(TWO_OPENINGS)
+        both = []
+        for flag in ("--engine-option", "--peer-option"):
+            both += [flag, "Move Overhead=250", flag, "NoSuch=1", flag, "Threads=1", flag,
+                     "UCI_LimitStrength=true"]
+        proc, out = self.run_match(
+            ["--engine", STOCKFISH, "--peer-uci", STOCKFISH, "--engine-option", "UCI_Elo=1350",
+             "--peer-option", "UCI_Elo=1400"] + both + [
+                "--openings", openings, "--games", "4", "--concurrency", "2", "--tc",
+                "0:03+0.1"])
+        self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
+        rows = [line for line in proc.stdout.splitlines() if re.match(r"[1-4] ", line)]
+        self.assertEqual(len(rows), 4, proc.stdout)
+        a, b = r"Stockfish 15.1 \(UCI_Elo=1350\)", r"Stockfish 15.1 \(UCI_Elo=1400\)"
+        for row, (white, black, opening) in zip(rows, [(a, b, 1), (b, a, 1), (a, b, 2),
+                                                       (b, a, 2)]):
+            self.assertRegex(row, r"^\d +%s +%s +(1-0|0-1|1/2-1/2) +[WDL] +\d+ +[\d.]+ +0 +%d +"
+                             r"(mate|draw rule) " % (white, black, opening))
+        self.assertRegex(proc.stdout, r"\nPtnml\(0-2\): \[\d, \d, \d, \d, \d\]")
+        self.assertIn("\nFaults: none\n", proc.stdout)
+        self.assertRegex(proc.stdout, r"\nTime a move, %s: mean \d+ ms, " % a)
+        self.assertRegex(proc.stdout, r"note: %s offers no option 'NoSuch', so it was not set"
+                         % a)
+        # The record: each game from its opening's FEN, as many SAN moves as
+        # the table's plies, the rules' end as the last comment.
+        pgn = read_pgn(os.path.join(out, "games.pgn"))
+        self.assertEqual([p["headers"]["Round"] for p in pgn], ["1", "2", "3", "4"])
+        fens = [line.split(" hmvc")[0] for line in TWO_OPENINGS.splitlines()]
+        for i, p in enumerate(pgn):
+            self.assertEqual(" ".join(p["headers"]["FEN"].split()[:4]), fens[i // 2])
+            self.assertEqual(p["headers"]["TimeControl"], "3+0.1")
+            plies = re.search(r" (?:1-0|0-1|1/2-1/2) +[WDL] +(\d+) ", rows[i]).group(1)
+            self.assertEqual(len(p["moves"]), int(plies))
+            self.assertRegex(p["end"], r"mates|stalemate|repetition|50-move|insufficient")
+        # What the tool told the engines: the option given (and not the one
+        # not offered); in the first go of a game the full clocks of both and
+        # both increments, in every go both increments.
+        with open(os.path.join(out, "pair-001", "uci.log")) as f:
+            told = [line.split(" ", 1)[1] for line in f.read().splitlines()]
+        self.assertIn("engine> setoption name Move Overhead value 250", told)
+        self.assertFalse(any("NoSuch" in line for line in told))
+        gos = [line for line in told if re.match(r"(engine|peer)> go ", line)]
+        self.assertEqual(gos[0], "engine> go wtime 3000 btime 3000 winc 100 binc 100")
+        self.assertTrue(all(re.fullmatch(r"\w+> go wtime \d+ btime \d+ winc 100 binc 100", g)
+                            for g in gos), gos)
+        self.assertEqual(told.count("engine> quit") + told.count("peer> quit"), 4)
+        self.assertFalse(any(name.startswith("xboard") or name.startswith("polyglot")
+                             for _, _, files in os.walk(out) for name in files))
+
+    def test_faults(self):
+        # The faulty engine errs at its second move; as the engine under test
+        # its fault fails the match, as the peer it is reported only.
+        faulty = "%s %s 1 /usr/games/fairymax"
+        cases = [
+            ("crash", "engine", 2, [], "crash/disconnect", "killed by SIGSEGV"),
+            ("exit", "engine", 1, [], "crash/disconnect", r"exited \(status 0\) in mid-match"),
+            ("illegal", "engine", 1, [], "illegal move", "illegal move 'e1e3' by Faulty UCI"),
+            ("hang", "engine", 1, ["--stall", "3", "--tc", "0:04+0"], "hang",
+             r"no reply for \d+ s \(process waiting, "),
+            ("overrun", "engine", 1, ["--tc", "0:02+0", "--fail-on-time"], "time",
+             r"Faulty UCI loses on time \(\d+ ms over\)"),
+            ("crash", "peer", 1, [], "crash/disconnect", "killed by SIGSEGV"),
+        ]
+
+        def args(case):
+            mode, side, games, extra = case[:4]
+            sides = (["--engine", faulty % (FAULTY_UCI, mode), "--peer-uci", STOCKFISH]
+                     + self.WEAK_STOCKFISH if side == "engine" else
+                     ["--engine", STOCKFISH, "--peer-uci", faulty % (FAULTY_UCI, mode)])
+            return sides + ["--games", str(games), "--tc", "0:10+0"] + extra
+
+        with concurrent.futures.ThreadPoolExecutor(len(cases)) as pool:
+            results = list(pool.map(lambda case: self.run_match(args(case)), cases))
+        for (mode, side, games, _, category, detail), (proc, out) in zip(cases, results):
+            with self.subTest(mode=mode, side=side):
+                rows = [line for line in proc.stdout.splitlines() if line[:2] in ("1 ", "2 ")]
+                self.assertEqual(len(rows), games, proc.stdout + proc.stderr)
+                self.assertIn("%s (" % category, rows[0])
+                self.assertRegex(rows[0], detail)
+                self.assertRegex(proc.stdout, r"\nFaults: [^\n]*Faulty UCI: \d+ %s" % category)
+                if side == "engine":
+                    self.assertEqual(proc.returncode, 1, proc.stdout + proc.stderr)
+                    self.assertRegex(rows[0], r"^1 +Faulty UCI +Stockfish 15.1 +0-1 +L ")
+                    self.assertIn("FAIL: game 1: ", proc.stdout)
+                else:
+                    self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
+                    self.assertRegex(rows[0], r"^1 +Stockfish 15.1 +Faulty UCI +1-0 +W ")
+                if games == 2:
+                    # A fresh engine plays game 2 (and crashes there too).
+                    self.assertRegex(rows[1], r"^2 +Stockfish 15.1 +Faulty UCI +1-0 +L .*"
+                                     + detail)
 
 
 ORVAST_UCI = os.path.join(REPO, "build", "x64", "orvast-uci")

@@ -20,7 +20,7 @@ namespace {
 
 using namespace search_test;
 
-// The levels the README's table was measured at.
+// The levels the table of docs/levels.md was measured at.
 const int CalibratedLevels[] = {600, 800, 1000, 1200, 1400, 1600};
 
 std::unique_ptr<Engine> fresh_engine() {
@@ -109,15 +109,17 @@ TEST(StrengthRandom, DependsOnSeedPositionAndPly) {
 }
 
 // The games of the calibrated levels from the start position with seed 1,
-// each side played by the level, from a fresh engine. They are the levels
-// as they were measured: a change of the search or of the model that
-// changes them changes the levels' strength, and the README's table must
-// be measured again.
+// each side played by the level, from a fresh engine. They are regression
+// pins: the moves are the engine's own, recorded from the model whose
+// levels the table of docs/levels.md measured (the four lowest rows as
+// retuned against Stockfish 1350, the others as they were). A change of the
+// search or of the model that changes them changes the levels' strength, and
+// that table must be measured again.
 const std::map<int, std::string> LevelGames = {
-    {600, "b1c3 g8f6 e2e4 d7d5 f1d3 f6e4 g1f3 f7f5 f3e5 b8c6 d3b5 d8d6 e5d3 c8e6 c3e4 f5e4"},
-    {800, "e2e3 d7d5 b1c3 g8f6 f1b5 b8c6 b5c6 b7c6 d2d4 c8f5 g1e2 f6e4 a2a4 g7g6 e2f4 f8g7"},
-    {1000, "e2e4 b8a6 f1a6 b7a6 g1f3 d7d6 d2d3 c8e6 c1f4 d8b8 b2b4 b8b4 c2c3 b4c5 d1a4 e8d8"},
-    {1200, "b1c3 b8c6 d2d3 e7e5 g1f3 d7d6 c3d5 g8e7 d5c3 e7f5 c3e4 c8e6 c2c4 h7h5 d1b3 b7b6"},
+    {600, "g1f3 d7d5 d2d3 d5d4 c1f4 e7e6 e2e4 f8d6 f4g3 g8f6 d1d2 b7b5 g3f4 c7c5 a2a4 b8c6"},
+    {800, "g1f3 g8h6 b1c3 b8c6 b2b3 f7f6 d2d4 h6g4 c1e3 d7d5 d1d2 c8e6 d2d3 a7a5 h2h4 c6b4"},
+    {1000, "d2d4 g8f6 b1c3 g7g6 g1f3 b8c6 d4d5 c6b8 c1g5 d7d6 e2e3 c8f5 b2b4 c7c5 f1b5 b8d7"},
+    {1200, "g1f3 d7d6 b1c3 c8e6 e2e3 b8c6 e3e4 h7h5 a2a4 a7a6 h2h3 g8f6 b2b3 h5h4 c1b2 b7b6"},
     {1400, "g1f3 g8f6 d2d3 d7d5 c1g5 c8g4 g5f6 g7f6 f3d2 f8g7 h2h3 g4h5 g2g4 h5g6 b1c3 d5d4"},
     {1600, "d2d4 d7d5 b1c3 c8e6 e2e4 g8f6 e4d5 e6d5 g1f3 e7e6 c1g5 b8d7 f3e5 f8d6 d1e2 d8e7"},
 };

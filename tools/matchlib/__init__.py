@@ -1,5 +1,6 @@
 """tools/match's package: real games between two engines under the real
-xboard, headless, with their statistics. The command is tools/match, which
+xboard, headless, or between two UCI engines played by the tool itself
+(--direct), with their statistics. The command is tools/match, which
 calls main.main. One concern per module:
 
     main.py         the run from start to end: set-up, play, summary, exit status
@@ -16,6 +17,10 @@ calls main.main. One concern per module:
     processes.py    /proc, stopping this tool's processes, the private Xvfb
     segment.py      one run of xboard watched: crashes, hangs, aborted games
     runner.py       units of play: the whole match or pairs, several at once
+    direct.py       a pair of games played directly: the clocks, the moves, the end
+    uci_engine.py   a UCI engine spoken to directly: handshake, go, its end
+    referee.py      the rules of a direct game from Stockfish's move list: legality,
+                    SAN, mate, stalemate, repetition, the 50-move rule, no mate possible
     game.py         one game's record, how it ended, its loser, the engine's score
     pgn.py          reading xboard's PGN, each game's record, the merged PGN
     report.py       the table, the progress lines, the summary, the failures
@@ -23,7 +28,9 @@ calls main.main. One concern per module:
 
 Imports go one way, without cycles:
 
-    main        -> cli, runner, report, processes, pgn, wrapper
+    main        -> cli, runner, direct, report, processes, pgn, wrapper
+    direct      -> game, referee, report, runner, segment, uci_engine
+    uci_engine  -> processes, wrapper
     cli         -> engines, openings, report, timecontrol
     runner      -> segment
     segment     -> xboard, xboard_log, wrapper, processes, pgn, game, report

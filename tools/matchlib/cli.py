@@ -31,8 +31,16 @@ def parser():
                     "build/x64/orvast, with --uci build/x64/orvast-uci)")
     ap.add_argument("--uci", action="store_true",
                     help="the engine under test speaks UCI: xboard plays it through polyglot")
+    ap.add_argument("--direct", action="store_true",
+                    help="both engines speak UCI and the tool plays them itself, without "
+                    "xboard or polyglot: it keeps the clocks, gives both clocks and the "
+                    "increment in every go, checks each move's legality with --referee and "
+                    "ends a game by the rules or a fault (no adjudication); needs --peer-uci")
+    ap.add_argument("--referee", default="stockfish",
+                    help="with --direct, the UCI engine whose move list decides what is legal "
+                    "(default %(default)s)")
     ap.add_argument("--engine-option", action="append", default=[], metavar="NAME=VALUE",
-                    help="with --uci, a UCI option polyglot sets in the engine at start "
+                    help="with --uci or --direct, a UCI option set in the engine at start "
                     "(repeatable)")
     ap.add_argument("--polyglot", default="polyglot",
                     help="the polyglot program (with --uci or --peer-uci)")
@@ -126,6 +134,10 @@ def set_up(argv):
             raise SetupError("--sprt: elo0 must be below elo1")
     cfg.stall = cfg.stall or default_stall(cfg.tc)
     cfg.game_timeout = cfg.game_timeout or default_game_timeout(cfg.tc)
+    if cfg.direct:
+        if not cfg.peer_uci:
+            raise SetupError("--direct plays two UCI engines: give the peer with --peer-uci")
+        cfg.uci = True
     if cfg.engine is None:
         cfg.engine = os.path.join(REPO, "build", "x64", "orvast-uci" if cfg.uci else "orvast")
     cfg.engine, err = engine_entry(cfg.engine, cfg.uci)
@@ -142,7 +154,11 @@ def set_up(argv):
         cfg.peer_option = parse_options(cfg.peer_option, "--peer-option")
     except ValueError as e:
         raise SetupError(str(e)) from None
-    if cfg.uci or cfg.peer_uci:
+    if cfg.direct:
+        cfg.referee = find_program(cfg.referee)
+        if cfg.referee is None:
+            raise SetupError("the referee engine is not found (Debian package stockfish)")
+    elif cfg.uci or cfg.peer_uci:
         cfg.polyglot = find_program(cfg.polyglot)
         if cfg.polyglot is None:
             raise SetupError("polyglot not found (Debian package polyglot)")
@@ -157,10 +173,11 @@ def set_up(argv):
         cfg.openings_kind, cfg.openings, err = read_openings(cfg.openings)
         if err:
             raise SetupError(err)
-    xboard = find_program(cfg.xboard)
-    if xboard is None:
-        raise SetupError("xboard not found (Debian package xboard)")
-    cfg.xboard = xboard
+    if not cfg.direct:
+        xboard = find_program(cfg.xboard)
+        if xboard is None:
+            raise SetupError("xboard not found (Debian package xboard)")
+        cfg.xboard = xboard
     if cfg.book and not os.path.isfile(cfg.book):
         raise SetupError("book not found: %s" % cfg.book)
     cfg.scratch = not cfg.out
@@ -174,7 +191,8 @@ def set_up(argv):
     if cfg.openings:
         cfg.openings_file = write_openings(cfg.openings_kind, cfg.openings, cfg.out)
     cfg.own_names = {"engine": cfg.engine["label"], "peer": cfg.peer["label"]}
-    cfg.names = {"xboard": "xboard"}
+    cfg.names = {"xboard": "tools/match" if cfg.direct else "xboard"}
+    cfg.not_offered = {"engine": set(), "peer": set()}
     name_sides(cfg)
     cfg.faults = []
     cfg.sprt_result = ""

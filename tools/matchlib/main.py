@@ -13,6 +13,7 @@ from . import cli
 from .pgn import merged_pgn
 from .processes import start_xvfb, stop_xvfbs
 from .report import failures, progress_line, span_of, summary
+from .direct import play_direct_unit
 from .runner import play_pairs, play_unit
 from .wrapper import wrap_main
 
@@ -34,7 +35,8 @@ def main(argv=None):
         cfg = cli.set_up(argv)
     except cli.SetupError as e:
         return fail_setup(str(e))
-    pairs = bool(cfg.openings or cfg.concurrency > 1 or cfg.sprt)
+    # Direct games are always played in pairs, with no X server.
+    pairs = bool(cfg.openings or cfg.concurrency > 1 or cfg.sprt or cfg.direct)
     print_lock = threading.Lock()
 
     def log(msg):
@@ -43,21 +45,24 @@ def main(argv=None):
                 print("match: " + msg, flush=True)
 
     def uci_note(program):
+        if cfg.direct:
+            return " (UCI)"
         return " (UCI, through polyglot)" if program["uci"] else ""
 
     log("output in %s%s" % (cfg.out, " (removed at the end unless the match fails or --keep "
                                      "is given)" if cfg.scratch and not cfg.keep else ""))
-    log("%s%s vs %s%s, %d games at %s%s%s%s" % (
+    log("%s%s vs %s%s, %d games at %s%s%s%s%s" % (
         " ".join(cfg.engine["argv"]), uci_note(cfg.engine), " ".join(cfg.peer["argv"]),
         uci_note(cfg.peer), cfg.games, cfg.tc_text, ", book " + cfg.book if cfg.book else "",
         ", %d openings" % len(cfg.openings) if cfg.openings else "",
-        ", %d at once" % cfg.concurrency if cfg.concurrency > 1 else ""))
+        ", %d at once" % cfg.concurrency if cfg.concurrency > 1 else "",
+        ", played directly, the rules by " + cfg.referee if cfg.direct else ""))
     signal.signal(signal.SIGTERM, interrupted)
     signal.signal(signal.SIGHUP, interrupted)
     xvfbs = []
     games = []
     try:
-        displays = [cfg.display] * cfg.concurrency if cfg.display else []
+        displays = [cfg.display] * cfg.concurrency if cfg.display or cfg.direct else []
         while len(displays) < (cfg.concurrency if pairs else 1):
             xvfb, display, err = start_xvfb(
                 cfg.out, "xvfb-%d.log" % (len(displays) + 1) if pairs else "xvfb.log")
@@ -80,7 +85,8 @@ def main(argv=None):
                 log(line)
                 return decision is not None
 
-            dropped = play_pairs(cfg, displays, log, merged)
+            dropped = play_pairs(cfg, displays, log, merged,
+                                 play_direct_unit if cfg.direct else play_unit)
             if cfg.sprt and not cfg.sprt_result:
                 cfg.sprt_result = "SPRT: no decision after %d games" % len(games)
             if dropped:

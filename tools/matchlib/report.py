@@ -79,7 +79,20 @@ def report(games, cfg):
     if cfg.sprt:
         lines.append(cfg.sprt_result)
     lines.append(fault_line(games, cfg))
+    lines += move_time_lines(games, cfg)
     return "\n".join(lines)
+
+
+def move_time_lines(games, cfg):
+    """The time a move of each side, from go to bestmove, where the tool
+    measured it (games played directly)."""
+    lines = []
+    for side in ("engine", "peer"):
+        ms = sorted(t for g in games for t in (getattr(g, "move_ms", None) or {}).get(side, []))
+        if ms:
+            lines.append("Time a move, %s: mean %.0f ms, median %.0f, %.0f .. %.0f (%d moves)" % (
+                cfg.names[side], sum(ms) / len(ms), ms[len(ms) // 2], ms[0], ms[-1], len(ms)))
+    return lines
 
 
 def failures(games, cfg):
@@ -142,13 +155,21 @@ def summary(games, cfg, fails, pairs, remove):
         text += "\nfault: %s: %s" % (cfg.names.get(side, side), fault)
     for side, program, options, base in (("engine", cfg.engine, cfg.engine_option, "polyglot"),
                                          ("peer", cfg.peer, cfg.peer_option, "polyglot-peer")):
-        offered = offered_options(cfg.out, base) if program["uci"] else None
+        if cfg.direct:
+            missing = cfg.not_offered[side]
+        else:
+            offered = offered_options(cfg.out, base) if program["uci"] else None
+            missing = {n for n, _ in options if offered is not None and n.lower() not in offered}
         for name, _ in options:
-            if offered is not None and name.lower() not in offered:
+            if name in missing:
                 text += "\nnote: %s offers no option %r, so it was not set" % (
                     cfg.names[side], name)
     if remove:
         text += "\nfiles removed (--out DIR or --keep keeps them)\n"
+    elif cfg.direct:
+        text += "\nPGN: %s (every pair's own files are in its folder pair-N)\n" % (
+            os.path.join(cfg.out, "games.pgn"))
+        text += "the engines' lines: %s\n" % os.path.join(cfg.out, "pair-*", "uci.log")
     elif pairs:
         text += "\nPGN: %s (every pair's own files are in its folder pair-N)\n" % (
             os.path.join(cfg.out, "games.pgn"))

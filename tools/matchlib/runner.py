@@ -54,12 +54,15 @@ def pair_units(cfg):
                "dir": os.path.join(cfg.out, "pair-%0*d" % (width, k + 1))}
 
 
-def play_pairs(cfg, displays, log, merged):
+def play_pairs(cfg, displays, log, merged, play=None):
     """Play the pairs, cfg.concurrency at once, each run of xboard on a
     display of the list displays not in use by another. Finished pairs join
     the match in game order: merged(games, faults) is called for each and
     returns True when the match is decided, which stops the pairs still being
-    played. Returns the number of games begun that the match does not count."""
+    played. play(cfg, unit, display, log, cancel) plays one unit (None:
+    play_unit, under xboard). Returns the number of games begun that the match does not
+    count."""
+    play = play or play_unit
     free = queue.Queue()
     for d in displays:
         free.put(d)
@@ -70,7 +73,7 @@ def play_pairs(cfg, displays, log, merged):
             return None
         display = free.get()
         try:
-            return play_unit(cfg, unit, display, log, stop)
+            return play(cfg, unit, display, log, stop)
         except Cancelled:
             return None
         finally:
