@@ -171,8 +171,13 @@ grep -v 'running with root privileges' "$WORK/lintian.txt" | grep -v '^X: ' | se
 check "lintian: no error, no warning" $status
 
 # The package holds exactly the installed programs with their pages and
-# plugins, and its documentation.
+# plugins, and its documentation: the README, the changelog, the copyright
+# and every file of docs/ (which dh_compress gzips when it is larger than
+# 4 kB, so those are compared without the .gz).
 {
+  for doc in "$WORK"/src/docs/*; do
+    printf '%s\n' "/usr/share/doc/orvast/docs/$(basename "$doc")"
+  done
   for p in $PROGRAMS; do
     printf '%s\n' "/usr/games/$p" "/usr/share/man/man6/$p.6.gz" \
       "/usr/share/games/plugins/$(protocol_of "$p")/$p.eng"
@@ -181,7 +186,8 @@ check "lintian: no error, no warning" $status
     /usr/share/doc/orvast/copyright
 } | sort > "$WORK/package.expected"
 dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort > "$WORK/package.files"
-diff "$WORK/package.expected" "$WORK/package.files"
+sed 's|^\(/usr/share/doc/orvast/docs/.*\)\.gz$|\1|' "$WORK/package.files" | sort |
+  diff "$WORK/package.expected" -
 status=$?
 check "package contents: exactly $(echo $PROGRAMS), man pages, plugins, docs" $status
 

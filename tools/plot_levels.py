@@ -12,7 +12,7 @@ against their labels as an SVG (Python's standard library only).
         match's summary.txt (W/D/L, Elo with its interval, the faults, the
         level's time a move)
     tools/plot_levels.py table RESULTS
-        prints the table of the README's levels section
+        prints the table of the levels in docs/levels.md
     tools/plot_levels.py plot RESULTS SVG
         draws the measured ratings against the labels, with their intervals
 

@@ -11,8 +11,9 @@
 #   orvast-VERSION-windows-x86-64.zip    orvast.exe, orvast-uci.exe
 #   orvast-VERSION-windows-x86.zip       orvast32.exe, orvast32-uci.exe
 #
-# Each holds one folder orvast-VERSION-PLATFORM/ with the engines, README.md,
-# the man pages as text, the xboard engine-list lines (engines.txt) and how
+# Each holds one folder orvast-VERSION-PLATFORM/ with the engines, README.md
+# and the docs/ folder beside it (so that the README's links hold), the man
+# pages as text, the xboard engine-list lines (engines.txt) and how
 # to add the engine to the common front ends (INSTALL.txt). The archives
 # are reproducible: every file gets the time of SOURCE_DATE_EPOCH (default:
 # the last commit's), owner 0 and a fixed mode, entries are sorted by name,
@@ -201,13 +202,15 @@ for entry in "${platforms[@]}"; do
     install -m 0755 "$binary" "$dir/$engine$suffix"
   done
   install -m 0644 "$root/README.md" "$dir/README.md"
+  install -d -m 0755 "$dir/docs"
+  install -m 0644 "$root"/docs/* "$dir/docs/"
   install -m 0644 "$stage/orvast.6.txt" "$dir/orvast.6.txt"
   install -m 0644 "$stage/orvast-uci.6.txt" "$dir/orvast-uci.6.txt"
   engine_lines "$xboard" "$uci" "$suffix" "$kind" >"$dir/engines.txt"
   install_text "$xboard" "$uci" "$suffix" "$kind" "$platform" "$dir/$xboard$suffix" >"$dir/INSTALL.txt"
   chmod 0644 "$dir/engines.txt" "$dir/INSTALL.txt"
   chmod 0755 "$dir"
-  touch -h -d "@$SOURCE_DATE_EPOCH" "$dir" "$dir"/*
+  touch -h -d "@$SOURCE_DATE_EPOCH" "$dir" "$dir"/* "$dir"/docs/*
   if [ "$kind" = windows ]; then
     archive="$name.zip"
     python3 "$root/tools/release_zip.py" "$out/$archive" "$stage" "$name"

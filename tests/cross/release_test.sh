@@ -106,6 +106,10 @@ PY
   for doc in README.md orvast.6.txt orvast-uci.6.txt engines.txt INSTALL.txt; do
     [ -s "$base/$doc" ] || fail "$archive lacks $doc"
   done
+  # The documents the README links to, every one of the tree's.
+  for doc in "$root"/docs/*; do
+    cmp -s "$doc" "$base/docs/$(basename "$doc")" || fail "$archive lacks docs/$(basename "$doc")"
+  done
   echo "$archive:"
   static=(bash "$root/tests/cross/empty_root.sh")
   cpus=()

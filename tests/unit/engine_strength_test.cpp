@@ -20,7 +20,7 @@ namespace {
 
 using namespace search_test;
 
-// The levels the README's table was measured at.
+// The levels the table of docs/levels.md was measured at.
 const int CalibratedLevels[] = {600, 800, 1000, 1200, 1400, 1600};
 
 std::unique_ptr<Engine> fresh_engine() {
@@ -111,10 +111,10 @@ TEST(StrengthRandom, DependsOnSeedPositionAndPly) {
 // The games of the calibrated levels from the start position with seed 1,
 // each side played by the level, from a fresh engine. They are regression
 // pins: the moves are the engine's own, recorded from the model whose
-// levels the README's table measured (the four lowest rows as retuned
-// against Stockfish 1350, the others as they were). A change of the search
-// or of the model that changes them changes the levels' strength, and the
-// README's table must be measured again.
+// levels the table of docs/levels.md measured (the four lowest rows as
+// retuned against Stockfish 1350, the others as they were). A change of the
+// search or of the model that changes them changes the levels' strength, and
+// that table must be measured again.
 const std::map<int, std::string> LevelGames = {
     {600, "g1f3 d7d5 d2d3 d5d4 c1f4 e7e6 e2e4 f8d6 f4g3 g8f6 d1d2 b7b5 g3f4 c7c5 a2a4 b8c6"},
     {800, "g1f3 g8h6 b1c3 b8c6 b2b3 f7f6 d2d4 h6g4 c1e3 d7d5 d1d2 c8e6 d2d3 a7a5 h2h4 c6b4"},
