@@ -4,8 +4,9 @@ against their labels as an SVG (Python's standard library only).
 
     tools/plot_levels.py add RESULTS NAME LEVEL MODEL OPPONENT RATING SUMMARY
         records one match: the level (a rating, or "full"), the model it was
-        played with ("previous", "retuned", or "intermediate" for a step of
-        a retune), the opponent as the table names
+        played with ("previous", "retuned", "intermediate" for a step of
+        a retune, "unchanged" for a level the retune left alone, or "no
+        increment" for the calibration through xboard), the opponent as the table names
         it ("Stockfish 1350", or "level 1000" for a match against another
         level) and the opponent's rating (a number for Stockfish; for a level,
         "chain", which takes that level's rating from the results), and the
@@ -87,7 +88,7 @@ def label_of(level):
 def table(results):
     rows = ["| level | model | against | games | W / D / L | Elo of the score | rating, 95 % "
             "interval | within 100 | time a move |", "|---|---|---|---|---|---|---|---|---|"]
-    order = {"retuned": 0, "no increment": 1, "intermediate": 2, "previous": 3}
+    order = {"retuned": 0, "unchanged": 0, "no increment": 1, "intermediate": 2, "previous": 3}
     for r in sorted(ratings(results), key=lambda r: (-label_of(r["level"]),
                                                       r["rating"] == "chain",
                                                       order.get(r["model"], 4))):
@@ -109,8 +110,10 @@ STYLE = {  # (model, kind): colour, marker, legend
     ("retuned", "direct"): ("#d62728", "square", "retuned model, direct against Stockfish"),
     ("intermediate", "direct"): ("#ff9896", "circle",
                                  "a step of the retune, direct against Stockfish"),
-    ("no increment", "direct"): ("#2ca02c", "circle",
+    ("no increment", "direct"): ("#98df8a", "circle",
                                  "1400 and up (unchanged), through xboard, no increment"),
+    ("unchanged", "direct"): ("#2ca02c", "square",
+                              "1400 and up (unchanged), direct against Stockfish"),
     ("retuned", "chain"): ("#1f77b4", "triangle", "retuned model, down the chain of levels"),
     ("previous", "chain"): ("#9ecae1", "triangle", "previous model, down the chain of levels"),
 }
@@ -156,7 +159,7 @@ def plot(results):
     parts.append('<text transform="translate(16,%.1f) rotate(-90)" text-anchor="middle">measured '
                  'rating, 95 %% interval</text>' % ((y(lo) + y(hi)) / 2))
     offsets = {("previous", "direct"): -9, ("intermediate", "direct"): -4,
-               ("no increment", "direct"): 0,
+               ("no increment", "direct"): -9, ("unchanged", "direct"): 0,
                ("retuned", "direct"): 0, ("retuned", "chain"): 9, ("previous", "chain"): 14}
     used = []
     for r in rs:
