@@ -17,7 +17,7 @@
 # brings atomic instructions (the atomics feature) into any program it is
 # linked into, and the single-threaded build must run where WebAssembly has
 # no threads.
-.PHONY: web-engine web-npm test-web-engine
+.PHONY: web-engine web-engine-files web-npm test-web-engine
 
 # The optimiser of the JavaScript (tools/acorn-optimizer.js) needs Debian's
 # node-acorn, which a Node from outside Debian does not look for.
@@ -77,7 +77,11 @@ $(WEB_TARBALL): $(WEB_ENGINE)/orvast.js $(WEB_ENGINE)/orvast-mt.js engine/identi
 	cd $(WEB_NPM) && npm pack --silent --pack-destination $(abspath $(WEB_DIR)) > /dev/null
 
 web-npm: $(WEB_TARBALL)
-web-engine: $(WEB_ENGINE)/orvast.js $(WEB_ENGINE)/orvast-mt.js $(WEB_TARBALL)
+# The objects are many and each takes seconds: compiled JOBS at a time, also
+# under a make that runs its own steps one by one (make test).
+web-engine:
+	$(MAKE) -j $(JOBS) web-engine-files
+web-engine-files: $(WEB_ENGINE)/orvast.js $(WEB_ENGINE)/orvast-mt.js $(WEB_TARBALL)
 
 # Two builds of one thread that only measure what reading "stop" costs
 # (web/test/measure_engines.mjs): without Asyncify (it runs "bench" given on
