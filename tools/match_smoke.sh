@@ -39,6 +39,17 @@ check() { # NAME STATUS
   fi
 }
 
+# Waits for the match run in the background as PID (its output in
+# $OUT/NAME.txt, its files in $OUT/NAME), shows its report and checks its
+# status; where it failed, says where its files are.
+check_match() { # PID NAME DESCRIPTION
+  wait "$1"
+  local status=$?
+  cat "$OUT/$2.txt"
+  check "$3" "$status"
+  [ "$status" -eq 0 ] || echo "smoke-match: that match's files are in $OUT/$2"
+}
+
 if [ ! -x "$ENGINE" ]; then
   echo "smoke-match: no engine at $ENGINE (build it first)" >&2
   exit 2
@@ -97,33 +108,15 @@ if [ -x "$UCI_ENGINE" ]; then
   frc chess960-castling --openings tests/match/chess960_castling.epd --games 4 &
   castling=$!
 fi
-wait $colours
-colours_status=$?
-wait $book
-book_status=$?
-cat "$OUT/colours.txt" "$OUT/book.txt"
-check "two games against fairymax, one per colour" $colours_status
-[ "$colours_status" -eq 0 ] || echo "smoke-match: that match's files are in $OUT/colours"
-check "one game with the gnuchess book" $book_status
-[ "$book_status" -eq 0 ] || echo "smoke-match: that match's files are in $OUT/book"
+check_match $colours colours "two games against fairymax, one per colour"
+check_match $book book "one game with the gnuchess book"
 grep -q '<first : # Bookmove:\|<second: # Bookmove:' "$OUT/book/xboard-debug.log" 2>/dev/null
 check "book moves played from book.bin" $?
 grep -h '# Bookmove:' "$OUT/book/xboard-debug.log" 2>/dev/null | head -n 3
 if [ -n "$uci" ]; then
-  wait $uci
-  uci_status=$?
-  cat "$OUT/uci.txt"
-  check "two games as a UCI engine under polyglot, one per colour" $uci_status
-  [ "$uci_status" -eq 0 ] || echo "smoke-match: that match's files are in $OUT/uci"
-  wait $chess960
-  chess960_status=$?
-  wait $castling
-  castling_status=$?
-  cat "$OUT/chess960.txt" "$OUT/chess960-castling.txt"
-  check "two Chess960 games against Stockfish" $chess960_status
-  [ "$chess960_status" -eq 0 ] || echo "smoke-match: that match's files are in $OUT/chess960"
-  check "four Chess960 games from castling positions" $castling_status
-  [ "$castling_status" -eq 0 ] || echo "smoke-match: that match's files are in $OUT/chess960-castling"
+  check_match $uci uci "two games as a UCI engine under polyglot, one per colour"
+  check_match $chess960 chess960 "two Chess960 games against Stockfish"
+  check_match $castling chess960-castling "four Chess960 games from castling positions"
   # The first move of each game the engine played White: its castling, as
   # xboard took it.
   castled=$(python3 -c '
