@@ -264,7 +264,7 @@ int16_t alphabeta(Worker& w, int depth, int ply, int16_t alpha, int16_t beta, No
   }
 
   // Step 3: at the horizon, the quiescence search takes over.
-  if (D <= 0) return qsearch(w, D, ply, alpha, beta, flags.counted);
+  if (D <= 0) return qsearch(w, ply, alpha, beta, flags.counted);
 
   // Step 4: transposition table probe. An entry searched at least as far
   // (horizon = extended depth + absolute ply) raises alpha and may cut; the

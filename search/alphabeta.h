@@ -30,7 +30,7 @@ constexpr NodeFlags ROOT_CHILD_FLAGS = {true, true};
 int16_t alphabeta(Worker& w, int depth, int ply, int16_t alpha, int16_t beta, NodeFlags flags);
 
 // Captures only, until the position is quiet (stand pat on the evaluation).
-int16_t qsearch(Worker& w, int depth, int ply, int16_t alpha, int16_t beta, bool counted);
+int16_t qsearch(Worker& w, int ply, int16_t alpha, int16_t beta, bool counted);
 
 // Whether a move taken from the table fits the position: the mover's piece
 // on from, the captured enemy piece on capsq (an empty landing square for en

@@ -7,7 +7,7 @@
 #include "eval/evaluate.h"
 #include "search/alphabeta.h"
 
-int16_t qsearch(Worker& w, int depth, int ply, int16_t alpha, int16_t beta, bool counted) {
+int16_t qsearch(Worker& w, int ply, int16_t alpha, int16_t beta, bool counted) {
   // The hard stop: a stopped search unwinds at once.
   if (w.stopped()) return 0;
   w.reached(ply);
@@ -42,8 +42,7 @@ int16_t qsearch(Worker& w, int depth, int ply, int16_t alpha, int16_t beta, bool
   for (int k = 0; k < n; ++k) {
     const Move c = list[k];
     domove(pos, c);
-    const int16_t s =
-        int16_t(-qsearch(w, depth - 1, ply + 1, int16_t(-beta), int16_t(-alpha), counted));
+    const int16_t s = int16_t(-qsearch(w, ply + 1, int16_t(-beta), int16_t(-alpha), counted));
     undomove(pos, c, undo);
     if (w.aborted) return 0;
     if (s >= beta) {

@@ -11,7 +11,7 @@ class QSearchTest : public ::testing::Test {
 protected:
   int16_t run(const Position& p, int16_t alpha, int16_t beta, int ply = 0, bool counted = true) {
     Worker& w = rig.fresh(p, ply);
-    int16_t s = qsearch(w, 0, ply, alpha, beta, counted);
+    int16_t s = qsearch(w, ply, alpha, beta, counted);
     EXPECT_TRUE(rig.holds(p)) << "board not restored";
     return s;
   }
