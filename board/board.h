@@ -1,5 +1,5 @@
 // Board representation shared by every part of the engine: squares, sides,
-// piece kinds, the twelve-word Board, the PieceMap and the packed Move word.
+// piece kinds, the eleven-word Board, the PieceMap and the packed Move word.
 #pragma once
 
 #include <cstdint>
@@ -30,22 +30,20 @@ constexpr uint64_t CASTLE_WQ = 2;
 constexpr uint64_t CASTLE_BK = 4;
 constexpr uint64_t CASTLE_BQ = 8;
 
-// The position record: twelve 64-bit words.
+// The position record: eleven 64-bit words.
 //   bb[WHITE], bb[BLACK]   colour words (all pieces of one side)
 //   bb[PAWN] .. bb[KING]   kind words (pieces of one kind, both sides)
 //   bb[EMPTY]              always 0, so kind words can be indexed by any kind
 //   castle                 castle rights, bits 0-3
 //   hash                   Polyglot key of the position
-//   score                  a score slot nobody keeps up to date
 // Neither the side to move nor the en-passant square lives here: a Position
 // (board/position.h) holds them beside the board.
 struct Board {
   Bitboard bb[9];
   uint64_t castle;
   HashKey hash;
-  int64_t score;
 };
-static_assert(sizeof(Board) == 12 * 8, "Board is twelve 64-bit words");
+static_assert(sizeof(Board) == 11 * 8, "Board is eleven 64-bit words");
 
 // Kind of the piece on every square (EMPTY where there is none); no colour.
 using PieceMap = uint64_t[64];

@@ -198,7 +198,6 @@ TEST(DriverPosition, OverlongFieldsAreReadInBounds) {
   expect_consistent(e);
   EXPECT_EQ(e.side, BLACK);
   EXPECT_EQ(e.board.castle, 0u);
-  EXPECT_EQ(e.board.score, 0);
   // A line that does not begin with the word reads the same way.
   EXPECT_STREQ(setboard_fen("position 4k3/8/8/8/8/8/8/4K3 w - - 0 1"), "");
   EXPECT_STREQ(setboard_fen("setboard 8/8 b"), " 8/8 b");
