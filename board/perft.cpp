@@ -2,7 +2,7 @@
 
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "board/unlisted.h"
+#include "board/ungenerated.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ template <class Moves, bool RULES> uint64_t count(Position& pos, int depth) {
 
 int legal_moves_by_the_rules(Position& pos, Move* list) {
   const int n = genmoves_unsorted(pos, list);
-  return n + unlisted_legal_moves(pos, list, n, list + n, MAX_MOVES - n);
+  return n + ungenerated_legal_moves(pos, list, n, list + n, MAX_MOVES - n);
 }
 
 uint64_t perft(Position& pos, int depth) {

@@ -10,7 +10,7 @@
 uint64_t perft(Position& pos, int depth);
 
 // Every legal move by the rules of chess, unsorted: the generator's moves
-// and those it leaves out (board/unlisted.h). `list` is MAX_MOVES long.
+// and those it leaves out (board/ungenerated.h). `list` is MAX_MOVES long.
 int legal_moves_by_the_rules(Position& pos, Move* list);
 
 // Leaf counts of the rules of chess (under-promotions, and castling with the

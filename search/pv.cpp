@@ -3,7 +3,7 @@
 
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "board/unlisted.h"
+#include "board/ungenerated.h"
 
 namespace {
 
@@ -53,10 +53,10 @@ int tt_principal_variation(const TranspositionTable& table, Position& pos, Move*
       // The first move may be a root move the generator leaves out (a
       // promotion to a knight, bishop or rook, castling with the rook's path
       // attacked), which a front end named or gave a line of its own.
-      Move unlisted[MAX_MOVES];
-      const int extra = unlisted_legal_moves(pos, list, count, unlisted, MAX_MOVES);
+      Move ungenerated[MAX_MOVES];
+      const int extra = ungenerated_legal_moves(pos, list, count, ungenerated, MAX_MOVES);
       for (int k = 0; k < extra && found == NO_MOVE; ++k) {
-        if (unlisted[k] == wanted) found = unlisted[k];
+        if (ungenerated[k] == wanted) found = ungenerated[k];
       }
     }
     if (found == NO_MOVE) break;

@@ -3,7 +3,7 @@
 // when the front end asks for more best lines than it lists.
 #include "search/rootmoves.h"
 
-#include "board/unlisted.h"
+#include "board/ungenerated.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ int root_moves_of(const Position& pos, Move* list, int n, const SearchLimits& li
   if (!named && !moreLines) return n;
   // The legal moves the generator leaves out: promotions to a knight, bishop
   // or rook, castling with the rook's path attacked.
-  Move unlisted[MAX_MOVES];
-  const int extra = unlisted_legal_moves(pos, list, n, unlisted, MAX_MOVES);
+  Move ungenerated[MAX_MOVES];
+  const int extra = ungenerated_legal_moves(pos, list, n, ungenerated, MAX_MOVES);
   if (named) {
     // Those the front end names, the generator's in its order, then the
     // others in the order named.
@@ -27,7 +27,7 @@ int root_moves_of(const Position& pos, Move* list, int n, const SearchLimits& li
       if (move_in_list(given, count, list[k])) list[kept++] = list[k];
     }
     for (int j = 0; j < count && kept < MAX_MOVES; ++j) {
-      if (move_in_list(unlisted, extra, given[j]) && !move_in_list(list, kept, given[j]))
+      if (move_in_list(ungenerated, extra, given[j]) && !move_in_list(list, kept, given[j]))
         list[kept++] = with_order(given[j], 0);
     }
     if (kept > 0) return kept;
@@ -36,7 +36,7 @@ int root_moves_of(const Position& pos, Move* list, int n, const SearchLimits& li
   // out get theirs too, after its own, so that every legal move has a line.
   // One line (and so the bench, and the xboard engine) never sees them.
   if (moreLines) {
-    for (int j = 0; j < extra && n < MAX_MOVES; ++j) list[n++] = unlisted[j];
+    for (int j = 0; j < extra && n < MAX_MOVES; ++j) list[n++] = ungenerated[j];
   }
   return n;
 }

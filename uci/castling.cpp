@@ -7,7 +7,7 @@
 
 #include "board/movetext.h"
 #include "board/primitives.h"
-#include "board/unlisted.h"
+#include "board/ungenerated.h"
 
 Move uci_castling_by_the_rules(const Position& pos, const char* text) {
   const int side = pos.side;

@@ -142,7 +142,7 @@ inline std::vector<Move> root_moves(const std::string& line, const Spot& at, int
   if (!kept.empty()) return kept;
   std::vector<Move> all = legal;
   if (multiPv > 1 && size_t(multiPv) > legal.size()) {
-    for (Move m : unlisted_moves(at, legal)) all.push_back(m);
+    for (Move m : ungenerated_moves(at, legal)) all.push_back(m);
   }
   return all;
 }

@@ -18,7 +18,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/movetext.h"
-#include "board/unlisted.h"
+#include "board/ungenerated.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "uci/castling.h"
 
@@ -58,9 +58,9 @@ inline Move listed(const Spot& at, const std::string& text) {
 
 // The legal moves the generator leaves out in the position: promotions to a
 // knight, bishop or rook, castling with the rook's path attacked.
-inline std::vector<Move> unlisted_moves(const Spot& at, const std::vector<Move>& legal) {
+inline std::vector<Move> ungenerated_moves(const Spot& at, const std::vector<Move>& legal) {
   Move out[MAX_MOVES];
-  const int n = unlisted_legal_moves(at, legal.data(), int(legal.size()), out, MAX_MOVES);
+  const int n = ungenerated_legal_moves(at, legal.data(), int(legal.size()), out, MAX_MOVES);
   return std::vector<Move>(out, out + n);
 }
 

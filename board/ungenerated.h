@@ -20,4 +20,4 @@ Move castling_by_the_rules(const Position& pos, bool kingSide);
 // the promotions to a knight, rook and bishop beside each promotion to a
 // queen of the list, and castling the rules allow that the list lacks.
 // Writes at most `room` moves to `out` (order 0) and returns how many.
-int unlisted_legal_moves(const Position& pos, const Move* list, int n, Move* out, int room);
+int ungenerated_legal_moves(const Position& pos, const Move* list, int n, Move* out, int room);

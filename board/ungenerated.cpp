@@ -1,6 +1,6 @@
 // The legal moves the move generator leaves out: under-promotions, and
 // castling with the rook's path attacked.
-#include "board/unlisted.h"
+#include "board/ungenerated.h"
 
 #include <initializer_list>
 
@@ -38,7 +38,7 @@ Move castling_by_the_rules(const Position& pos, bool kingSide) {
   return make_move(home, to, to, KING, KING, EMPTY, castle, order);
 }
 
-int unlisted_legal_moves(const Position& pos, const Move* list, int n, Move* out, int room) {
+int ungenerated_legal_moves(const Position& pos, const Move* list, int n, Move* out, int room) {
   int count = 0;
   for (int k = 0; k < n; ++k) {
     const Move q = list[k];
