@@ -17,6 +17,9 @@ struct XboardSession {
 
   // The modes and the clock the front end reports.
   bool forceMode;
+  // Set when the engine starts its answer to a user move (found or not),
+  // cleared only by "new" and "setboard": while set, "go" only leaves force
+  // mode and makes no move.
   bool replyGuard;
   bool xboardMode;
   int timeLeft;  // centiseconds
