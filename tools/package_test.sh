@@ -292,7 +292,8 @@ if start_xvfb; then
   status=$?
   log="$WORK/game-debug.log"
   grep -q 'StartChildProcess (dir=".") /usr/games/orvast$' "$log" || status=1
-  grep -q '^\[White "Orvast 0171"\]' "$WORK/game.pgn" 2> /dev/null || status=1
+  # The package's version is the engine's (tests/version/check_version.sh).
+  grep -q "^\\[White \"Orvast $VERSION\"\\]" "$WORK/game.pgn" 2> /dev/null || status=1
   grep -Eq '^\[Result "(1-0|0-1|1/2-1/2)"\]' "$WORK/game.pgn" 2> /dev/null || status=1
   grep -i 'illegal move' "$log" && status=1
   # Started without a directory, the engine works in xboard's own.

@@ -24,7 +24,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:?usage: release.sh OUT}
-version=$(sed -n '1s/^orvast (\([^)]*\)).*/\1/p' "$root/debian/changelog")
+version=$(sed -n 's/^constexpr char ENGINE_VERSION\[\] = "\(.*\)";$/\1/p' "$root/engine/identity.h")
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)
 fi

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/identity.h"
 #include "tests/e2e/e2e_test_util.h"
 #include "tests/e2e/engine_process.h"
 
@@ -18,7 +19,8 @@ const std::string Start = "###ABCDEFGH###\n#8 rnbqkbnr\n#7 pppppppp\n#6 --------
                           "#4 --------\n#3 --------\n#2 PPPPPPPP\n#1 RNBQKBNR\n";
 
 std::string after_xboard(const Session& s) {
-  const std::string head = "\nOrvast 0171 chess engine\nxboard protocol 2; type 'xboard' or "
+  const std::string head = std::string("\nOrvast ") + ENGINE_VERSION +
+                           " chess engine\nxboard protocol 2; type 'xboard' or "
                            "'quit'\n\n> feature done=0\n";
   EXPECT_EQ(s.out.rfind(head, 0), 0u) << s.out;
   return s.out.substr(head.size() < s.out.size() ? head.size() : s.out.size());

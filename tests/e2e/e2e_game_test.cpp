@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/identity.h"
 #include "tests/e2e/e2e_test_util.h"
 #include "tests/e2e/engine_process.h"
 
@@ -17,7 +18,8 @@ const std::vector<std::string> StartDiagram = {"###ABCDEFGH###", "#8 rnbqkbnr", 
                                                "#6 --------",    "#5 --------", "#4 --------",
                                                "#3 --------",    "#2 PPPPPPPP", "#1 RNBQKBNR"};
 
-const std::vector<std::string> FeatureLines = {"feature myname=\"Orvast 0171\"",
+const std::vector<std::string> FeatureLines = {std::string("feature myname=\"Orvast ") +
+                                                   ENGINE_VERSION + "\"",
                                                "feature reuse=1",
                                                "feature setboard=1",
                                                "feature memory=1",
@@ -104,8 +106,8 @@ TEST(E2eGame, TheRoadOfOneGame) {
                           "force", "go", "usermove g1f3", "result 1/2-1/2 {draw}", "quit"}));
   ASSERT_EQ(s.exit_code, 0);
   Reader r(s.out);
-  r.expect_lines({"", "Orvast 0171 chess engine", "xboard protocol 2; type 'xboard' or 'quit'", "",
-                  "> feature done=0"});
+  r.expect_lines({"", std::string("Orvast ") + ENGINE_VERSION + " chess engine",
+                  "xboard protocol 2; type 'xboard' or 'quit'", "", "> feature done=0"});
   r.expect_lines(FeatureLines);
   r.expect_lines(StartDiagram);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/identity.h"
 #include "tests/e2e/engine_process.h"
 
 using e2e::lines_of;
@@ -13,8 +14,8 @@ using e2e::TempDir;
 
 namespace {
 
-const std::string Banner =
-    "\nOrvast 0171 chess engine\nxboard protocol 2; type 'xboard' or 'quit'\n\n";
+const std::string Banner = std::string("\nOrvast ") + ENGINE_VERSION +
+                           " chess engine\nxboard protocol 2; type 'xboard' or 'quit'\n\n";
 
 const std::string StartDiagram = "###ABCDEFGH###\n"
                                  "#8 rnbqkbnr\n"
@@ -26,7 +27,7 @@ const std::string StartDiagram = "###ABCDEFGH###\n"
                                  "#2 PPPPPPPP\n"
                                  "#1 RNBQKBNR\n";
 
-const std::string Features = "feature myname=\"Orvast 0171\"\n"
+const std::string Features = std::string("feature myname=\"Orvast ") + ENGINE_VERSION + "\"\n" +
                              "feature reuse=1\n"
                              "feature setboard=1\n"
                              "feature memory=1\n"

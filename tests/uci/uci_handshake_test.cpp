@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/identity.h"
 #include "tests/e2e/e2e_test_util.h"
 #include "tests/uci/uci_session.h"
 
@@ -21,7 +22,7 @@ TEST(UciHandshake, SilentUntilUciThenIdOptionsAndUciok) {
   engine.send("uci");
   engine.wait_for_prefix("uciok", 30000);
   const std::vector<std::string> expected = {
-      "id name Orvast 0171",
+      std::string("id name Orvast ") + ENGINE_VERSION,
       "id author the Orvast developers",
       "option name Hash type spin default 64 min 1 max 2047",
       "option name Clear Hash type button",
