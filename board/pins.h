@@ -8,7 +8,7 @@
 // The masks hold for a board whose words are consistent (colours disjoint,
 // kinds disjoint, every piece of a colour has exactly one kind) and on which
 // the side has exactly one king; `exact` says whether that is so. Otherwise
-// the caller must make each move and look at the king, as before.
+// the caller must make each move and look at the king.
 struct KingSafety {
   bool exact;
   int king;          // the king's square

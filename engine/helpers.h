@@ -24,7 +24,7 @@ public:
   ~HelperPool();
 
   // `count` helpers (worker ids 1..count), each with its own worker on
-  // `table`, reading `clocks`; the old ones end first.
+  // `table`, reading `clocks`; the helpers it had end first.
   void resize(int count, TranspositionTable& table, const Clocks& clocks);
   int size() const { return int(workers_.size()); }
   Worker& worker(int i) { return *workers_[size_t(i)]; }

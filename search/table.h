@@ -63,12 +63,11 @@ struct TTWord {
 };
 #endif
 
-// A slot of the table. It takes the room of the engine's original entry
-// (key, move, score, bound, horizon and eight spare bytes: 32 bytes on a
-// 64-bit build, 28 on a 32-bit one, where the original's 64-bit fields were
-// 4-aligned as on 32-bit x86 Linux; a 32-bit Windows build, whose 64-bit
-// fields are 8-aligned, keeps the same size), so the table has as many slots
-// for a given size as it always had, on every system.
+// A slot of the table: 32 bytes on a 64-bit build, 28 on a 32-bit one (the
+// room of a record of key, move, score, bound, horizon and eight spare
+// bytes, its 64-bit fields 4-aligned as on 32-bit x86 Linux; a 32-bit
+// Windows build, whose 64-bit fields are 8-aligned, keeps the same size).
+// The number of slots of a table of a given size follows from it.
 // A new slot is empty: key 0, score 0, horizon 0 and the flag TT_EMPTY.
 struct TTSlot {
   static constexpr uint64_t EMPTY_DATA = uint64_t(TT_EMPTY) << 46;
@@ -106,7 +105,7 @@ public:
   // ahead of the main thread, would fill the first two slots of every bucket
   // and leave the main thread's own newest entries to the third, where they
   // are soon overwritten, so that it searches more nodes with helpers than
-  // alone. With one thread the table keeps the original rule.
+  // alone. A table of one thread places entries by their horizon alone.
   void set_shared(bool shared) { shared_ = shared; }
 
   // Index of the first slot of key's bucket.

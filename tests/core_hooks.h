@@ -12,8 +12,8 @@
 #include "engine/engine.h"
 #include "search/table.h"
 
-// genmoves as it was before the check and pin masks: every candidate is made,
-// the king tested and the move taken back. Slower; the reference of the
+// genmoves without the check and pin masks: every candidate is made, the
+// king tested and the move taken back. Slower; the reference of the
 // generator's tests.
 int genmoves_by_trial(Position& pos, Move* list);
 

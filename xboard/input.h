@@ -1,8 +1,8 @@
-// The command loop's input: the one reader of standard input. Lines are cut
-// as fgets cuts them into a buffer of COMMAND_LINE_SIZE bytes (through the
-// newline, at most COMMAND_LINE_SIZE - 1 characters a piece, the last piece
-// at the end of input without one), except that a line ending in CR LF reads
-// exactly as one ending in LF. What a look during a search finds waiting
+// The command loop's input: the one reader of standard input. It hands out
+// lines in pieces of at most COMMAND_LINE_SIZE - 1 characters: a piece ends
+// after a newline or at that length, and the last one at the end of input
+// may lack the newline. A line ending in CR LF reads exactly as one ending
+// in LF. What a look during a search finds waiting
 // stays queued here and is handed to the command loop first, in order.
 #pragma once
 

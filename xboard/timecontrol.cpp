@@ -1,6 +1,6 @@
 // Time control and search limits: the clock the front end reports becomes a
 // budget in milliseconds; "sd" and "memory" set the depth limit and the
-// table size. A number that cannot be read leaves the old value, and the
+// table size. A number that cannot be read leaves the setting as it is, and the
 // numbers after it are not read.
 #include "xboard/timecontrol.h"
 

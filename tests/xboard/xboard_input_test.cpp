@@ -1,6 +1,7 @@
-// The command loop's reader and its queue: lines cut exactly as fgets cuts
-// them, a look that never waits and never loses or reorders a line, and the
-// watch for a line that starts another game.
+// The command loop's reader and its queue: lines cut into pieces of at most
+// COMMAND_LINE_SIZE - 1 characters through the newline, a look that never
+// waits and never loses or reorders a line, and the watch for a line that
+// starts another game.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
