@@ -14,6 +14,9 @@ from .positions import START_FEN
 
 
 class Session(PositionCommands, OptionCommands, GoCommands):
+    """One session at one engine process; run() plays it and raises Finding
+    at the first fault."""
+
     def __init__(self, args, oracle, rng, folder, number):
         self.args = args
         self.oracle = oracle
@@ -131,7 +134,7 @@ class Session(PositionCommands, OptionCommands, GoCommands):
         while self.gos and time.time() < end:
             self.pump(0.05)
 
-    # -- the commands --------------------------------------------------------
+    # -- the commands (position, go and setoption: the classes it builds on) --
     def release(self, word):
         """Sends stop or ponderhit; the running search (the first go owed)
         takes it."""
