@@ -1,17 +1,21 @@
-// The engine's UCI options: the table size, clearing it, the opening book,
-// the time kept for the pipes and the GUI, the statistics log, the threads
-// that search, the number of best lines, pondering, the limited strength and
-// Chess960.
+// The engine's UCI options: the table that declares them (the table size,
+// clearing it, the opening book, the time kept for the pipes and the GUI, the
+// statistics log, the threads that search, the number of best lines,
+// pondering, the limited strength and Chess960), and the listing, the
+// setting and the defaults, all read from it.
 #include "uci/options.h"
 
 #include <strings.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/engine.h"
 #include "platform/threads.h"
+#include "search/table.h"
 #include "uci/input.h"
 #include "uci/output.h"
 #include "uci/session.h"
@@ -88,15 +92,150 @@ int set_string(char* field, size_t size, const char* value) {
   return 1;
 }
 
-// The most threads the Threads option offers: the engine's most, or fewer
-// where the system runs no more; 1 where the system has one thread alone (the
-// option is then not offered at all).
-int threads_max() {
-  const int limit = system_thread_limit();
-  return limit > 0 && limit < UCI_THREADS_MAX ? limit : UCI_THREADS_MAX;
+// What a new Hash does: a table of that size, emptied; a size the system
+// cannot give whole is said with the size the table got.
+void resize_table(UciSession& s) {
+  s.engine.set_hash(s.options.hashMb);
+  if (!s.engine.table().cut()) return;
+  char got[32];
+  size_text(s.engine.table().bytes(), got, sizeof got);
+  char notice[160];
+  snprintf(notice, sizeof notice, "Hash %d MB is more than the system gave; the table has %s",
+           s.options.hashMb, got);
+  uci_info_string(notice);
+}
+
+void clear_table(UciSession& s) { s.engine.clear_hash(); }
+
+void start_threads(UciSession& s) { s.engine.set_threads(s.options.threads); }
+
+// Every option, in the order "uci" lists them.
+constexpr UciOption Options[] = {
+    uci_spin("Hash", &UciOptions::hashMb, DEFAULT_HASH_MB, TABLE_MIN_MB, TABLE_MAX_MB, resize_table)
+        .in_units("megabytes"),
+    uci_button("Clear Hash", clear_table),
+    uci_check("OwnBook", &UciOptions::ownBook, true, uci_apply_book),
+    uci_string("BookFile", &UciOptions::bookFile, "book.bin", uci_apply_book),
+    uci_spin("Move Overhead", &UciOptions::moveOverheadMs, UCI_OVERHEAD_DEFAULT, 0, 5000)
+        .in_units("milliseconds"),
+    uci_string("Debug Log File", &UciOptions::debugLogFile, ""),
+    // Not offered where the system runs one thread alone.
+    uci_spin("Threads", &UciOptions::threads, 1, 1, MAX_THREADS, start_threads)
+        .capped_by(system_thread_limit),
+    uci_spin("MultiPV", &UciOptions::multiPv, 1, 1, 64),
+    // The GUI's own setting: pondering is its "go ponder".
+    uci_check("Ponder", &UciOptions::ponder, false),
+    uci_check("UCI_LimitStrength", &UciOptions::limitStrength, false),
+    uci_spin("UCI_Elo", &UciOptions::elo, 1200, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX),
+    uci_spin("Random Seed", &UciOptions::randomSeed, 0, 0, INT_MAX),
+    uci_check("UCI_Chess960", &UciOptions::chess960, false, uci_apply_book),
+};
+
+using enum UciOptionType;
+
+const char* type_word(UciOptionType type) {
+  switch (type) {
+  case SPIN:
+    return "spin";
+  case CHECK:
+    return "check";
+  case COMBO:
+    return "combo";
+  case STRING:
+    return "string";
+  case BUTTON:
+    return "button";
+  }
+  return "";
+}
+
+// Appends printf-style text to `out`, as much as fits.
+template <typename... Args>
+void append(char* out, size_t outSize, const char* format, Args... args) {
+  const size_t n = strlen(out);
+  if (n + 1 < outSize) snprintf(out + n, outSize - n, format, args...);
+}
+
+void print_option(const UciOption& o) {
+  char line[512];
+  snprintf(line, sizeof line, "option name %s type %s", o.name, type_word(o.type));
+  switch (o.type) {
+  case SPIN:
+    append(line, sizeof line, " default %d min %d max %d", o.defaultNumber, o.min,
+           uci_option_max(o));
+    break;
+  case CHECK:
+    append(line, sizeof line, " default %s", o.defaultNumber ? "true" : "false");
+    break;
+  case COMBO:
+    append(line, sizeof line, " default %s", o.choices[size_t(o.defaultNumber)]);
+    for (const char* choice : o.choices) append(line, sizeof line, " var %s", choice);
+    break;
+  case STRING:
+    append(line, sizeof line, " default %s", o.defaultText[0] ? o.defaultText : "<empty>");
+    break;
+  case BUTTON:
+    break;
+  }
+  uci_send(line);
+}
+
+// Stores the value of a "setoption" in the option's place; when it cannot be
+// read, says so (with the range or the choices) and returns 0.
+int store(UciOptions& values, const UciOption& o, const char* value, int hasValue) {
+  char notice[256];
+  switch (o.type) {
+  case BUTTON:
+    return 1;
+  case CHECK:
+    if (read_check(value, &(values.*o.number))) return 1;
+    snprintf(notice, sizeof notice, "%s takes true or false; unchanged", o.name);
+    break;
+  case SPIN:
+    if (hasValue && read_spin(value, o.min, uci_option_max(o), &(values.*o.number))) return 1;
+    if (o.unit != nullptr) {
+      snprintf(notice, sizeof notice, "%s needs a whole number of %s; unchanged", o.name, o.unit);
+    } else {
+      snprintf(notice, sizeof notice, "%s needs a whole number from %d to %d; unchanged", o.name,
+               o.min, uci_option_max(o));
+    }
+    break;
+  case COMBO:
+    for (size_t i = 0; i < o.choices.size(); ++i) {
+      if (strcasecmp(value, o.choices[i]) == 0) {
+        values.*o.number = int(i);
+        return 1;
+      }
+    }
+    snprintf(notice, sizeof notice, "%s takes", o.name);
+    for (size_t i = 0; i < o.choices.size(); ++i) {
+      const char* joint = i == 0 ? " " : i + 1 < o.choices.size() ? ", " : " or ";
+      append(notice, sizeof notice, "%s%s", joint, o.choices[i]);
+    }
+    append(notice, sizeof notice, "; unchanged");
+    break;
+  case STRING:
+    if (hasValue) return set_string(values.*o.text, sizeof(UciText), value);
+    snprintf(notice, sizeof notice, "%s needs a value; unchanged", o.name);
+    break;
+  }
+  uci_info_string(notice);
+  return 0;
 }
 
 } // namespace
+
+std::span<const UciOption> uci_option_table() { return Options; }
+
+int uci_option_max(const UciOption& option) {
+  if (option.systemMax == nullptr) return option.max;
+  const int limit = option.systemMax();
+  return limit > 0 && limit < option.max ? limit : option.max;
+}
+
+bool uci_option_offered(const UciOption& option) {
+  return option.type != UciOptionType::SPIN || uci_option_max(option) > option.min;
+}
 
 void uci_apply_book(UciSession& s) {
   s.reporter.bookMissingSaid = 0;
@@ -106,53 +245,21 @@ void uci_apply_book(UciSession& s) {
 }
 
 void uci_options_reset(UciSession& s) {
-  UciOptions& o = s.options;
-  o.hashMb = UCI_HASH_DEFAULT;
-  o.ownBook = 1;
-  snprintf(o.bookFile, sizeof o.bookFile, "book.bin");
-  o.moveOverheadMs = UCI_OVERHEAD_DEFAULT;
-  o.debugLogFile[0] = '\0';
-  o.threads = UCI_THREADS_DEFAULT;
-  o.multiPv = 1;
-  o.ponder = 0;
-  o.limitStrength = 0;
-  o.elo = UCI_ELO_DEFAULT;
-  o.randomSeed = 0;
-  o.chess960 = 0;
+  for (const UciOption& o : uci_option_table()) {
+    if (o.number != nullptr) s.options.*o.number = o.defaultNumber;
+    if (o.text != nullptr) snprintf(s.options.*o.text, sizeof(UciText), "%s", o.defaultText);
+  }
+  // The engine as the defaults have it, each part once: the table (kept
+  // when it has that size already, so that start-up fills it once), the
+  // threads, the book.
   if (s.engine.hash_mb() != s.options.hashMb) s.engine.set_hash(s.options.hashMb);
   s.engine.set_threads(s.options.threads);
   uci_apply_book(s);
 }
 
-void uci_print_options() {
-  char line[256];
-  snprintf(line, sizeof line, "option name Hash type spin default %d min %d max %d",
-           UCI_HASH_DEFAULT, UCI_HASH_MIN, UCI_HASH_MAX);
-  uci_send(line);
-  uci_send("option name Clear Hash type button");
-  uci_send("option name OwnBook type check default true");
-  uci_send("option name BookFile type string default book.bin");
-  snprintf(line, sizeof line, "option name Move Overhead type spin default %d min %d max %d",
-           UCI_OVERHEAD_DEFAULT, UCI_OVERHEAD_MIN, UCI_OVERHEAD_MAX);
-  uci_send(line);
-  uci_send("option name Debug Log File type string default <empty>");
-  if (threads_max() > 1) {
-    snprintf(line, sizeof line, "option name Threads type spin default %d min %d max %d",
-             UCI_THREADS_DEFAULT, UCI_THREADS_MIN, threads_max());
-    uci_send(line);
-  }
-  snprintf(line, sizeof line, "option name MultiPV type spin default 1 min %d max %d",
-           UCI_MULTIPV_MIN, UCI_MULTIPV_MAX);
-  uci_send(line);
-  uci_send("option name Ponder type check default false");
-  uci_send("option name UCI_LimitStrength type check default false");
-  snprintf(line, sizeof line, "option name UCI_Elo type spin default %d min %d max %d",
-           UCI_ELO_DEFAULT, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX);
-  uci_send(line);
-  snprintf(line, sizeof line, "option name Random Seed type spin default 0 min 0 max %d",
-           UCI_SEED_MAX);
-  uci_send(line);
-  uci_send("option name UCI_Chess960 type check default false");
+void uci_print_options(std::span<const UciOption> table) {
+  for (const UciOption& o : table)
+    if (uci_option_offered(o)) print_option(o);
 }
 
 Strength uci_strength(const UciSession& s) {
@@ -169,8 +276,7 @@ Strength uci_strength(const UciSession& s) {
   return strength;
 }
 
-void uci_setoption(UciSession& s, const char* line) {
-  UciOptions& o = s.options;
+void uci_setoption(UciSession& s, const char* line, std::span<const UciOption> table) {
   static char name[UCI_LINE_SIZE];
   static char value[UCI_LINE_SIZE];
   // "setoption name <id> [value <x>]": the id may hold spaces, so it runs up
@@ -194,103 +300,13 @@ void uci_setoption(UciSession& s, const char* line) {
   }
   squeeze(p, v ? size_t(v - p) : strlen(p), name, sizeof name);
   squeeze(v ? v + 5 : "", v ? strlen(v + 5) : 0, value, sizeof value);
-  const int hasValue = v != nullptr;
 
-  char notice[160];
-  if (strcasecmp(name, "Hash") == 0) {
-    int mb = 0;
-    if (!hasValue || !read_spin(value, UCI_HASH_MIN, UCI_HASH_MAX, &mb)) {
-      uci_info_string("Hash needs a whole number of megabytes; unchanged");
-      return;
-    }
-    o.hashMb = mb;
-    s.engine.set_hash(s.options.hashMb);
-    if (s.engine.table().cut()) {
-      char got[32];
-      size_text(s.engine.table().bytes(), got, sizeof got);
-      snprintf(notice, sizeof notice, "Hash %d MB is more than the system gave; the table has %s",
-               mb, got);
-      uci_info_string(notice);
-    }
-  } else if (strcasecmp(name, "Clear Hash") == 0) {
-    s.engine.clear_hash();
-  } else if (strcasecmp(name, "OwnBook") == 0) {
-    if (!read_check(value, &o.ownBook)) {
-      uci_info_string("OwnBook takes true or false; unchanged");
-      return;
-    }
-    uci_apply_book(s);
-  } else if (strcasecmp(name, "BookFile") == 0) {
-    if (!hasValue) {
-      uci_info_string("BookFile needs a value; unchanged");
-      return;
-    }
-    if (set_string(o.bookFile, sizeof o.bookFile, value)) uci_apply_book(s);
-  } else if (strcasecmp(name, "Move Overhead") == 0) {
-    int ms = 0;
-    if (!hasValue || !read_spin(value, UCI_OVERHEAD_MIN, UCI_OVERHEAD_MAX, &ms)) {
-      uci_info_string("Move Overhead needs a whole number of milliseconds; unchanged");
-      return;
-    }
-    o.moveOverheadMs = ms;
-  } else if (strcasecmp(name, "Debug Log File") == 0) {
-    if (!hasValue) {
-      uci_info_string("Debug Log File needs a value; unchanged");
-      return;
-    }
-    set_string(o.debugLogFile, sizeof o.debugLogFile, value);
-  } else if (strcasecmp(name, "Threads") == 0 && threads_max() > 1) {
-    int threads = 0;
-    if (!hasValue || !read_spin(value, UCI_THREADS_MIN, threads_max(), &threads)) {
-      snprintf(notice, sizeof notice, "Threads needs a whole number from %d to %d; unchanged",
-               UCI_THREADS_MIN, threads_max());
-      uci_info_string(notice);
-      return;
-    }
-    o.threads = threads;
-    s.engine.set_threads(s.options.threads);
-  } else if (strcasecmp(name, "MultiPV") == 0) {
-    int lines = 0;
-    if (!hasValue || !read_spin(value, UCI_MULTIPV_MIN, UCI_MULTIPV_MAX, &lines)) {
-      uci_info_string("MultiPV needs a whole number from 1 to 64; unchanged");
-      return;
-    }
-    o.multiPv = lines;
-  } else if (strcasecmp(name, "Ponder") == 0) {
-    // The GUI's own setting: pondering is its "go ponder".
-    if (!read_check(value, &o.ponder)) {
-      uci_info_string("Ponder takes true or false; unchanged");
-      return;
-    }
-  } else if (strcasecmp(name, "UCI_LimitStrength") == 0) {
-    if (!read_check(value, &o.limitStrength)) {
-      uci_info_string("UCI_LimitStrength takes true or false; unchanged");
-      return;
-    }
-  } else if (strcasecmp(name, "UCI_Elo") == 0) {
-    int elo = 0;
-    if (!hasValue || !read_spin(value, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX, &elo)) {
-      snprintf(notice, sizeof notice, "UCI_Elo needs a whole number from %d to %d; unchanged",
-               STRENGTH_ELO_MIN, STRENGTH_ELO_MAX);
-      uci_info_string(notice);
-      return;
-    }
-    o.elo = elo;
-  } else if (strcasecmp(name, "Random Seed") == 0) {
-    int seed = 0;
-    if (!hasValue || !read_spin(value, 0, UCI_SEED_MAX, &seed)) {
-      uci_info_string("Random Seed needs a whole number from 0 to 2147483647; unchanged");
-      return;
-    }
-    o.randomSeed = seed;
-  } else if (strcasecmp(name, "UCI_Chess960") == 0) {
-    if (!read_check(value, &o.chess960)) {
-      uci_info_string("UCI_Chess960 takes true or false; unchanged");
-      return;
-    }
-    uci_apply_book(s);
-  } else {
-    snprintf(notice, sizeof notice, "no such option: %.100s", name);
-    uci_info_string(notice);
+  for (const UciOption& o : table) {
+    if (strcasecmp(name, o.name) != 0 || !uci_option_offered(o)) continue;
+    if (store(s.options, o, value, v != nullptr) && o.set != nullptr) o.set(s);
+    return;
   }
+  char notice[160];
+  snprintf(notice, sizeof notice, "no such option: %.100s", name);
+  uci_info_string(notice);
 }
