@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -150,10 +151,14 @@ const char* type_word(UciOptionType type) {
 }
 
 // Appends printf-style text to `out`, as much as fits.
-template <typename... Args>
-void append(char* out, size_t outSize, const char* format, Args... args) {
+__attribute__((format(printf, 3, 4))) void append(char* out, size_t outSize, const char* format,
+                                                  ...) {
   const size_t n = strlen(out);
-  if (n + 1 < outSize) snprintf(out + n, outSize - n, format, args...);
+  if (n + 1 >= outSize) return;
+  va_list args;
+  va_start(args, format);
+  vsnprintf(out + n, outSize - n, format, args);
+  va_end(args);
 }
 
 void print_option(const UciOption& o) {
