@@ -1,7 +1,8 @@
 // The UCI engine's options: the values they hold, and the one table that
 // declares each option (name, type, default, range or choices, what setting
 // it does), from which the "uci" listing, "setoption", its error texts and
-// the defaults come.
+// the defaults come. An option is added with one line in the table of
+// uci/options.cpp (and a field here where the engine reads its value).
 #pragma once
 
 #include <span>
@@ -121,16 +122,24 @@ constexpr UciOption uci_button(const char* name, UciSetter press) {
   return {.name = name, .type = UciOptionType::BUTTON, .set = press};
 }
 
+// The engine's options (uci/options.cpp).
+
 // The engine's options, in the order "uci" lists them.
 std::span<const UciOption> uci_option_table();
+// Puts every option to its default and applies it (table, threads, book).
+void uci_options_reset(UciSession& s);
+// Opens the book the options name (none when OwnBook is off).
+void uci_apply_book(UciSession& s);
+// The strength the options ask for, with its seed (a fresh one from the
+// clock when Random Seed is 0).
+Strength uci_strength(const UciSession& s);
+
+// The listing and the setting of a table of options (uci/setoption.cpp).
 
 // The top of a spin's range on this system.
 int uci_option_max(const UciOption& option);
 // Whether the option is listed and can be set on this system.
 bool uci_option_offered(const UciOption& option);
-
-// Puts every option to its default and applies it (table, threads, book).
-void uci_options_reset(UciSession& s);
 // Prints one "option ..." line for each option offered.
 void uci_print_options(std::span<const UciOption> table = uci_option_table());
 // Handles a "setoption name <id> [value <x>]" line. An unknown name or a
@@ -138,8 +147,3 @@ void uci_print_options(std::span<const UciOption> table = uci_option_table());
 // into range.
 void uci_setoption(UciSession& s, const char* line,
                    std::span<const UciOption> table = uci_option_table());
-// Opens the book the options name (none when OwnBook is off).
-void uci_apply_book(UciSession& s);
-// The strength the options ask for, with its seed (a fresh one from the
-// clock when Random Seed is 0).
-Strength uci_strength(const UciSession& s);
