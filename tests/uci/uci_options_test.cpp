@@ -32,7 +32,7 @@ std::string notice(const std::string& text) { return "info string " + text + "\n
 // Each line is sent to options at their defaults; `number` or `text` is the
 // option it sets and the value it must hold then (the default where the
 // value was refused).
-TEST(UciOptions, SetoptionReadsClampsOrRefusesEachValue) {
+TEST(UciOptionTable, SetoptionReadsClampsOrRefusesEachValue) {
   const std::string longName(1023, 'x');
   const struct {
     std::string line;
@@ -105,7 +105,7 @@ TEST(UciOptions, SetoptionReadsClampsOrRefusesEachValue) {
 
 // A set value reaches the engine (the table's size, the threads); the
 // defaults bring it back.
-TEST(UciOptions, SetValuesReachTheEngineAndResetRestoresThem) {
+TEST(UciOptionTable, SetValuesReachTheEngineAndResetRestoresThem) {
   const core_system::StandardMemory memory;
   UciSession s(memory);
   uci_options_reset(s);
@@ -128,7 +128,7 @@ int eightCores() { return 8; }
 // A table of the kinds the engine's own does not hold: a combo, and spins
 // whose top the system lowers, one of them to its bottom (so it is not
 // offered, as Threads where the system runs one thread alone).
-TEST(UciOptions, CombosAndSystemBoundSpinsFromATable) {
+TEST(UciOptionTable, CombosAndSystemBoundSpinsFromATable) {
   static constexpr const char* Styles[] = {"Solid", "Normal", "Risky"};
   static constexpr UciOption Table[] = {
       uci_combo("Style", &UciOptions::multiPv, 1, Styles),
