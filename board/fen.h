@@ -11,9 +11,9 @@ enum class FenRules {
   // What cannot be read is ignored: the placement may be partial, a missing
   // or unknown side letter keeps the side to move, missing castling or
   // en-passant fields count as "-", only K, Q, k and q of the castling field
-  // count. The en-passant square only adds its part to the key (when a pawn
-  // of the side to move stands beside the pawn that passed it); the position
-  // has no last move.
+  // count (whatever stands on the board). The en-passant square only adds
+  // its part to the key, when a pawn of the side to move stands beside the
+  // square where a double step over it ends; the position has no last move.
   Lenient,
   // A position the engine can play from, or none: eight ranks of eight
   // files, one king a side, no pawn on the first or last rank, the side not
