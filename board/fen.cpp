@@ -1,10 +1,12 @@
-// Positions from FEN text: placement, side to move, castling rights and the
-// en-passant key.
+// Positions from FEN text: placement, side to move, castling rights, the
+// en-passant square and the half-move clock, read leniently or checked.
 #include "board/fen.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "board/check.h"
+#include "board/chess960.h"
 #include "board/hash.h"
 #include "board/primitives.h"
 
@@ -16,10 +18,12 @@ const char PlacementChars[] = "  PNBRQK  pnbrqk/12345678";
 
 int on_board(int file, int rank) { return file >= 0 && file <= 7 && rank >= 0 && rank <= 7; }
 
-// 1 when a pawn of `side` stands on `sq`, which must lie on `rank`.
-int pawn_of_side_on(const Board& board, const PieceMap& map, int side, int sq, int rank) {
-  if (sq < 0 || sq > 63 || rank_of(sq) != rank) return 0;
-  return kind_on(map, sq) == PAWN && (board.bb[side] & square_bit(sq)) != 0;
+// The empty board with no castling, the side to move kept.
+void clear_board(Position& pos) {
+  for (int sq = 0; sq < 64; ++sq) pos.map[sq] = EMPTY;
+  memset(&pos.board, 0, sizeof pos.board);
+  pos.castling = CastlingRooks{false, {-1, -1, -1, -1}};
+  pos.lastMove = NO_MOVE;
 }
 
 void read_placement(const char* text, Board& board, PieceMap& map) {
@@ -62,26 +66,30 @@ uint64_t read_castling(const char* text) {
   return castle;
 }
 
-// The en-passant key the position text names, or 0. Only a two-character
-// square name counts; a pawn of the side to move must stand beside the
-// double-pushed pawn, on its rank.
-uint64_t en_passant_key(const char* text, const Board& board, const PieceMap& map, int side) {
-  if (strlen(text) != 2) return 0;
-  if (text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8') return 0;
-  int s = (text[0] - 'a') + 8 * (text[1] - '1');
-  int found = side == WHITE ? (pawn_of_side_on(board, map, WHITE, s - 7, 4) ||
-                               pawn_of_side_on(board, map, WHITE, s - 9, 4))
-                            : (pawn_of_side_on(board, map, BLACK, s + 7, 3) ||
-                               pawn_of_side_on(board, map, BLACK, s + 9, 3));
-  return found ? Random64[RANDOM_EN_PASSANT + file_of(s)] : 0;
+// The double step of the side not to move that passed over the square the
+// text names (a square name alone, on the rank such a step passes), or
+// NO_MOVE. Under the strict rules the step must also fit the board: its
+// pawn where it landed, the squares it passed and left empty.
+Move en_passant_step(const char* square, const Position& pos, FenRules rules) {
+  const Board& board = pos.board;
+  const PieceMap& map = pos.map;
+  const int side = pos.side;
+  if (strlen(square) != 2 || square[0] < 'a' || square[0] > 'h') return NO_MOVE;
+  const int file = square[0] - 'a';
+  const int rank = square[1] - '1';
+  // White to move: a black pawn went from rank 7 over rank 6 to rank 5.
+  if (rank != (side == WHITE ? 5 : 2)) return NO_MOVE;
+  const int passed = 8 * rank + file;
+  const int to = side == WHITE ? passed - 8 : passed + 8;
+  const int from = side == WHITE ? passed + 8 : passed - 8;
+  if (rules != FenRules::Lenient) {
+    if (kind_on(map, to) != PAWN || !(board.bb[side ^ 1] & square_bit(to))) return NO_MOVE;
+    if (kind_on(map, passed) != EMPTY || kind_on(map, from) != EMPTY) return NO_MOVE;
+  }
+  return make_move(from, to, to, PAWN, PAWN, EMPTY, board.castle & 15);
 }
 
-} // namespace
-
-void read_fen(const char* fen, Position& pos) {
-  Board& board = pos.board;
-  PieceMap& map = pos.map;
-  int& side = pos.side;
+void read_lenient(const char* fen, Position& pos) {
   char placement[256] = "";
   char sideChar = 0;
   char castling[16] = "-";
@@ -91,17 +99,126 @@ void read_fen(const char* fen, Position& pos) {
   sscanf(fen, "%255s %c %15s %14s %i %i", placement, &sideChar, castling, enPassant, &halfmove,
          &fullmove);
 
-  for (int sq = 0; sq < 64; ++sq) map[sq] = EMPTY;
-  memset(&board, 0, sizeof board);
+  clear_board(pos);
+  read_placement(placement, pos.board, pos.map);
+  pos.board.castle = read_castling(castling);
+  if (sideChar == 'w' || sideChar == 'W') pos.side = WHITE;
+  if (sideChar == 'b' || sideChar == 'B') pos.side = BLACK;
+  // The square's key part counts; the position gets no last move.
+  pos.board.hash =
+      compute_hash(pos.board, pos.side, en_passant_step(enPassant, pos, FenRules::Lenient));
+}
 
-  read_placement(placement, board, map);
-  board.castle = read_castling(castling);
-  pos.castling = CastlingRooks{false, {-1, -1, -1, -1}};
-  if (sideChar == 'w' || sideChar == 'W') side = WHITE;
-  if (sideChar == 'b' || sideChar == 'B') side = BLACK;
+// What is wrong with a placement the strict rules read, or nullptr: eight
+// ranks of eight files, a king for each side, no pawn on the first or last
+// rank, no more pieces than a game can have.
+const char* placement_fault(const char* placement) {
+  int counts[2][8] = {};
+  int rank = 7, file = 0;
+  for (const char* p = placement; *p; ++p) {
+    if (*p == '/') {
+      if (file != 8 || rank == 0) return "a rank of the placement does not hold eight squares";
+      --rank;
+      file = 0;
+      continue;
+    }
+    if (*p >= '1' && *p <= '8') {
+      file += *p - '0';
+    } else {
+      static const char Pieces[] = "PNBRQKpnbrqk";
+      const char* k = strchr(Pieces, *p);
+      if (k == nullptr) return "the placement holds a character that is no piece";
+      const int s = k - Pieces >= 6 ? BLACK : WHITE;
+      const int kind = int(k - Pieces) % 6;
+      if (kind == 0 && (rank == 0 || rank == 7)) return "a pawn stands on the first or last rank";
+      ++counts[s][kind];
+      ++file;
+    }
+    if (file > 8) return "a rank of the placement holds more than eight squares";
+  }
+  if (rank != 0 || file != 8) return "the placement does not hold eight ranks";
+  for (int s = 0; s < 2; ++s) {
+    const int* c = counts[s];
+    if (c[5] != 1) return "each side needs exactly one king";
+    auto over = [](int have, int start) { return have > start ? have - start : 0; };
+    const int promoted = over(c[1], 2) + over(c[2], 2) + over(c[3], 2) + over(c[4], 1);
+    if (c[0] > 8 || promoted > 8 - c[0]) return "a side has more pieces than a game can give it";
+  }
+  return nullptr;
+}
 
-  HashKey key = compute_hash(board, side, NO_MOVE);
-  key ^= en_passant_key(enPassant, board, map, side);
-  board.hash = key;
-  pos.lastMove = NO_MOVE;
+// The rights of a standard castling field (K, Q, k, q) whose king and rook
+// stand at home.
+uint64_t rights_at_home(const char* castling, const Position& pos) {
+  auto has = [&](int sq, int kind, int s) {
+    return kind_on(pos.map, sq) == kind && (pos.board.bb[s] & square_bit(sq)) != 0;
+  };
+  const struct {
+    char letter;
+    int corner, side;
+    uint64_t right;
+  } Rights[4] = {{'K', king_side_corner(WHITE), WHITE, CASTLE_WK},
+                 {'Q', queen_side_corner(WHITE), WHITE, CASTLE_WQ},
+                 {'k', king_side_corner(BLACK), BLACK, CASTLE_BK},
+                 {'q', queen_side_corner(BLACK), BLACK, CASTLE_BQ}};
+  uint64_t castle = 0;
+  for (const auto& r : Rights) {
+    if (strchr(castling, r.letter) && has(king_home(r.side), KING, r.side) &&
+        has(r.corner, ROOK, r.side)) {
+      castle |= r.right;
+    }
+  }
+  return castle;
+}
+
+// The half-move clock: plies, in decimal digits alone, else 0.
+int read_halfmoves(const char* clock) {
+  int halfmoves = 0;
+  const size_t digits = strspn(clock, "0123456789");
+  if (digits > 0 && clock[digits] == '\0') {
+    for (size_t k = 0; k < digits && halfmoves < MAX_HALFMOVE_CLOCK; ++k)
+      halfmoves = halfmoves * 10 + (clock[k] - '0');
+    if (halfmoves > MAX_HALFMOVE_CLOCK) halfmoves = MAX_HALFMOVE_CLOCK;
+  }
+  return halfmoves;
+}
+
+const char* read_strict(const char* fen, Position& out, FenRules rules, int* halfmoves) {
+  char placement[128] = "", side[8] = "", castling[16] = "-", ep[8] = "-", clock[16] = "";
+  const int fields = sscanf(fen, "%127s %7s %15s %7s %15s", placement, side, castling, ep, clock);
+  if (fields < 2) return "a FEN needs at least the placement and the side to move";
+  if (strlen(placement) > 100 || strlen(side) != 1 || (side[0] != 'w' && side[0] != 'b'))
+    return "the side to move is not w or b";
+  if (const char* fault = placement_fault(placement)) return fault;
+  const bool chess960 = rules == FenRules::StrictChess960;
+  for (const char* p = castling; *p && !chess960; ++p) {
+    if (!strchr("KQkq-", *p))
+      return "the castling field holds a character other than K, Q, k, q or -";
+  }
+
+  Position pos{};
+  clear_board(pos);
+  pos.side = side[0] == 'w' ? WHITE : BLACK;
+  read_placement(placement, pos.board, pos.map);
+  if (in_check(pos.board, pos.side ^ 1)) return "the side that has just moved is in check";
+  if (chess960) {
+    const char* why = nullptr;
+    if (!read_chess960_castling(castling, pos, &why)) return why;
+  } else {
+    pos.board.castle = rights_at_home(castling, pos);
+  }
+  pos.lastMove = en_passant_step(ep, pos, rules);
+  pos.board.hash = compute_hash(pos);
+  out = pos;
+  if (halfmoves) *halfmoves = read_halfmoves(clock);
+  return nullptr;
+}
+
+} // namespace
+
+const char* read_fen(const char* fen, Position& pos, FenRules rules, int* halfmoves) {
+  if (rules != FenRules::Lenient) return read_strict(fen, pos, rules, halfmoves);
+  read_lenient(fen, pos);
+  if (halfmoves) *halfmoves = 0;
+  return nullptr;
 }

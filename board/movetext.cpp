@@ -3,6 +3,7 @@
 
 #include "board/movegen.h"
 #include "board/primitives.h"
+#include "board/ungenerated.h"
 
 namespace {
 
@@ -95,7 +96,11 @@ const char* move_text(Move m, char* out) {
   return out;
 }
 
-Move legal_move_from_text(Position& pos, const char* text) {
+namespace {
+
+// The move the text names when the generator lists it (a promotion to any
+// piece where the queen's is listed), else NO_MOVE.
+Move listed_move_from_text(Position& pos, const char* text) {
   const Move given = parse_move(text, pos);
   if (given == NO_MOVE) return NO_MOVE;
   // A promotion letter belongs to a pawn's move alone ("g1f3n" is no move).
@@ -113,4 +118,25 @@ Move legal_move_from_text(Position& pos, const char* text) {
     if (list[k] == asQueen) return asQueen == given ? list[k] : given;
   }
   return NO_MOVE;
+}
+
+// The castling the text names when the rules allow it, else NO_MOVE.
+Move castling_by_the_rules_from_text(const Position& pos, const char* text) {
+  if (pos.castling.chess960) return NO_MOVE;
+  const Move m = parse_move(text, pos);
+  const int home = king_home(pos.side);
+  if (m == NO_MOVE || move_piece(m) != KING || move_from(m) != home) return NO_MOVE;
+  if (text[4] != '\0') return NO_MOVE;
+  const int to = move_to(m);
+  if (to != home + 2 && to != home - 2) return NO_MOVE;
+  const Move c = castling_by_the_rules(pos, to == home + 2);
+  return c == NO_MOVE ? NO_MOVE : with_order(c, 0);
+}
+
+} // namespace
+
+Move legal_move_from_text(Position& pos, const char* text, TextCastling castling) {
+  const Move listed = listed_move_from_text(pos, text);
+  if (listed != NO_MOVE || castling == TextCastling::Generated) return listed;
+  return castling_by_the_rules_from_text(pos, text);
 }

@@ -1,10 +1,8 @@
 // The game's operations: reset, positions from FEN, recording keys, moves.
 #include "game/game.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "board/chess960.h"
 #include "board/fen.h"
 #include "board/hash.h"
 #include "board/makemove.h"
@@ -29,19 +27,19 @@ void Game::set_fen(const char* fen) {
 }
 
 bool Game::set_checked_fen(const char* fen, const char** why, bool chess960) {
-  char normal[256];
-  if (!check_fen(fen, normal, sizeof normal, why, chess960)) return false;
-  set_fen(normal);
-  char fields[4][128] = {"", "", "", ""};
+  Position read = pos;
   int clock = 0;
-  sscanf(normal, "%127s %127s %127s %127s %d", fields[0], fields[1], fields[2], fields[3], &clock);
-  if (chess960) {
-    // check_fen has read the field on this placement: it cannot fail here.
-    read_chess960_castling(fields[2], pos, why);
-    history[0] = pos.board.hash;
+  const char* fault =
+      read_fen(fen, read, chess960 ? FenRules::StrictChess960 : FenRules::Strict, &clock);
+  if (fault != nullptr) {
+    *why = fault;
+    return false;
   }
-  pos.lastMove = en_passant_step(fields[3], pos);
+  pos = read;
+  memset(history, 0, sizeof history);
+  ply = 0;
   halfmoves = clock;
+  record(pos.board.hash);
   return true;
 }
 

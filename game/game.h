@@ -4,11 +4,10 @@
 
 #include <cstddef>
 
+#include "board/fen.h"
 #include "board/position.h"
 
 constexpr int GAME_HISTORY_SIZE = 1024;
-// A FEN's half-move clock is read up to this (far past the fifty-move rule).
-constexpr int MAX_HALFMOVE_CLOCK = 9999;
 
 struct Game {
   Position pos;
@@ -27,18 +26,15 @@ struct Game {
   // front end has it before any position is set.
   void reset();
 
-  // Sets the position from FEN text as the xboard front end reads it: what
-  // cannot be read is ignored (see read_fen; a missing side keeps the side to
-  // move); ply 0, no last move, the position's key recorded at ply 0.
+  // Sets the position from FEN text as the xboard front end reads it, by
+  // FenRules::Lenient (a missing side keeps the side to move); ply 0, no
+  // last move, the position's key recorded at ply 0.
   void set_fen(const char* fen);
 
-  // Sets the position from FEN text as the UCI front end reads it, checked
-  // and normalised (see check_fen): returns false and leaves the game as it was
-  // when the text is no playable position, with a short reason in `why`.
-  // The en-passant square counts as the last move when a pawn has just
-  // passed it; the half-move clock is the fifty-move count. With chess960
-  // the position castles as Chess960 does, its castling field read in either
-  // notation (board/chess960.h).
+  // Sets the position from FEN text as the UCI front end reads it, by
+  // FenRules::Strict (StrictChess960 with chess960): returns false and
+  // leaves the game as it was when the text is no playable position, with a
+  // short reason in `why`. The half-move clock is the fifty-move count.
   bool set_checked_fen(const char* fen, const char** why, bool chess960 = false);
 
   // Records `key` at the current ply (when it lies inside the history).
@@ -53,21 +49,3 @@ struct Game {
   // Records the key of the position, then makes m: a move of the game.
   void play(Move m);
 };
-
-// Whether the FEN describes a position the engine can play from (eight ranks
-// of eight files, one king a side, no pawn on the first or last rank, the
-// side not to move not in check, no more pieces than a game can give, known
-// letters); if not, a short reason in `why`. On success `normal` gets the
-// FEN as the engine reads it: castling rights without their king and rook
-// dropped, an en-passant square that no pawn just passed dropped, the
-// half-move clock as given (0 when it is no number of plies; at most
-// MAX_HALFMOVE_CLOCK) and the move number 1. With chess960 the castling
-// field is read as a Chess960 one, a right that the placement does not
-// allow is refused rather than dropped, and `normal` holds the rights in
-// Shredder-FEN.
-bool check_fen(const char* fen, char* normal, size_t normalSize, const char** why,
-               bool chess960 = false);
-
-// The two-square pawn step an en-passant square names (the pawn of the side
-// not to move that has just passed it), or NO_MOVE.
-Move en_passant_step(const char* square, const Position& pos);

@@ -10,6 +10,7 @@
 #include "engine/bench.h"
 #include "uci/output.h"
 #include "uci/position.h"
+#include "uci/words.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ void uci_bench(UciSession& s, int depth) {
 int uci_bench_command(UciSession& s, const char* line) {
   int depth = BENCH_DEFAULT_DEPTH;
   char word[16], given[32];
-  const int fields = sscanf(line, "%15s %31s", word, given);
-  if (fields == 2 && !read_bench_depth(given, depth)) {
+  uci_next_word(uci_next_word(line, word, sizeof word), given, sizeof given);
+  if (given[0] != '\0' && !read_bench_depth(given, depth)) {
     char notice[96];
     snprintf(notice, sizeof notice, "bench: \"%.31s\" is no depth from 1 to %d; nothing searched",
              given, BENCH_MAX_DEPTH);

@@ -12,7 +12,6 @@
 #include "board/movetext.h"
 #include "engine/strength.h"
 #include "platform/clock.h"
-#include "uci/castling.h"
 #include "uci/input.h"
 #include "uci/output.h"
 #include "uci/perft.h"
@@ -143,7 +142,7 @@ int time_share_of(const UciGoLimits& go, UciSession& s, UciTimeShare& share) {
     return 1;
   }
   const UciClockFacts facts = s.clock.go(s.game, clock, inc < 0 ? 0 : inc, go.movestogo, overheadMs,
-                                         go.ponder, system_clocks().wall_ms());
+                                         go.ponder, s.engine.clocks().wall_ms());
   share = uci_time_share(facts);
   return 1;
 }
@@ -257,8 +256,7 @@ int search_moves_of(const UciGoLimits& go, Game& game, Move* moves) {
     const char* text = go.searchMoves[k];
     Move m = NO_MOVE;
     if (uci_move_word(text, strlen(text))) {
-      m = legal_move_from_text(game.pos, text);
-      if (m == NO_MOVE) m = uci_castling_by_the_rules(game.pos, text);
+      m = legal_move_from_text(game.pos, text, TextCastling::ByTheRules);
     }
     if (m != NO_MOVE) {
       moves[n++] = m;
@@ -293,7 +291,7 @@ int uci_go(UciSession& s, const char* line) {
     return 0;
   }
   // The info lines' time counts from here.
-  s.reporter.searchStartMs = system_clocks().wall_ms();
+  s.reporter.searchStartMs = s.engine.clocks().wall_ms();
   const UciGoLimits go = uci_parse_go(line);
   Game& game = s.game;
   UciTimeShare share{};
@@ -350,6 +348,6 @@ int uci_go(UciSession& s, const char* line) {
     snprintf(out, sizeof out, "bestmove %s", move_text(best, text));
   }
   uci_send(out);
-  s.clock.moved(system_clocks().wall_ms());
+  s.clock.moved(s.engine.clocks().wall_ms());
   return run.quitRequested;
 }

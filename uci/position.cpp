@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "board/movetext.h"
-#include "uci/castling.h"
 #include "uci/input.h"
 #include "uci/output.h"
 #include "uci/words.h"
@@ -17,21 +16,6 @@
 namespace {
 
 const char StartFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
-int is_word(const char* p, const char* word) {
-  const size_t n = strlen(word);
-  return strncmp(p, word, n) == 0 && (p[n] == '\0' || p[n] == ' ' || p[n] == '\t');
-}
-
-const char* skip_blanks(const char* p) {
-  while (*p == ' ' || *p == '\t') ++p;
-  return p;
-}
-
-const char* word_end(const char* p) {
-  while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
-  return p;
-}
 
 } // namespace
 
@@ -43,17 +27,17 @@ void uci_set_start_position(UciSession& s) {
 void uci_position(UciSession& s, const char* line) {
   static char fen[UCI_LINE_SIZE];
   char notice[256];
-  const char* p = skip_blanks(line);
-  p = skip_blanks(word_end(p)); // "position"
+  const char* p = uci_skip_blanks(line);
+  p = uci_skip_blanks(uci_word_end(p)); // "position"
 
-  if (is_word(p, "startpos")) {
-    p = skip_blanks(p + 8);
+  if (uci_word_is(p, "startpos")) {
+    p = uci_skip_blanks(p + 8);
     uci_set_start_position(s);
-  } else if (is_word(p, "fen")) {
-    p = skip_blanks(p + 3);
+  } else if (uci_word_is(p, "fen")) {
+    p = uci_skip_blanks(p + 3);
     // The FEN runs up to the word "moves".
     const char* end = p;
-    while (*end != '\0' && !is_word(end, "moves")) end = skip_blanks(word_end(end));
+    while (*end != '\0' && !uci_word_is(end, "moves")) end = uci_skip_blanks(uci_word_end(end));
     size_t n = size_t(end - p);
     memcpy(fen, p, n);
     fen[n] = '\0';
@@ -71,28 +55,27 @@ void uci_position(UciSession& s, const char* line) {
   }
 
   if (*p == '\0') return;
-  if (!is_word(p, "moves")) {
+  if (!uci_word_is(p, "moves")) {
     snprintf(notice, sizeof notice, "text after the position ignored: \"%.60s\"", p);
     uci_info_string(notice);
     return;
   }
-  p = skip_blanks(p + 5);
+  p = uci_skip_blanks(p + 5);
   int made = 0;
   while (*p != '\0') {
-    const char* end = word_end(p);
+    const char* end = uci_word_end(p);
     const size_t n = size_t(end - p);
     char text[8] = "";
     Move m = NO_MOVE;
     if (uci_move_word(p, n)) {
       memcpy(text, p, n);
       text[n] = '\0';
-      Game& g = s.game;
-      m = legal_move_from_text(g.pos, text);
-      if (m == NO_MOVE) m = uci_castling_by_the_rules(g.pos, text);
+      m = legal_move_from_text(s.game.pos, text, TextCastling::ByTheRules);
     }
     if (m == NO_MOVE) {
       int left = 0;
-      for (const char* q = skip_blanks(end); *q != '\0'; q = skip_blanks(word_end(q))) ++left;
+      for (const char* q = uci_skip_blanks(end); *q != '\0'; q = uci_skip_blanks(uci_word_end(q)))
+        ++left;
       snprintf(notice, sizeof notice,
                "move %d \"%.*s\" is not legal here; it and the %d after it are ignored", made + 1,
                int(n < 12 ? n : 12), p, left);
@@ -101,6 +84,6 @@ void uci_position(UciSession& s, const char* line) {
     }
     s.game.play(with_order(m, 0));
     ++made;
-    p = skip_blanks(end);
+    p = uci_skip_blanks(end);
   }
 }

@@ -5,7 +5,6 @@
 
 #include "board/movetext.h"
 #include "eval/score.h"
-#include "platform/clock.h"
 #include "uci/output.h"
 
 namespace {
@@ -21,7 +20,7 @@ unsigned long long per_second(unsigned long long nodes, int64_t ms) {
 } // namespace
 
 void UciReporter::iteration_done(const SearchProgress& p) {
-  int64_t ms = system_clocks().wall_ms() - searchStartMs;
+  int64_t ms = clocks_.wall_ms() - searchStartMs;
   if (ms < 0) ms = 0;
   const unsigned long long nodes = p.nodes;
   char score[32], multipv[24] = "";

@@ -7,12 +7,15 @@
 #include <cstdint>
 
 #include "engine/report.h"
+#include "search/clock.h"
 #include "search/pv.h"
 #include "uci/options.h"
 
 class UciReporter : public EngineReporter {
 public:
-  explicit UciReporter(const UciOptions& options) : options_(options) {}
+  // `clocks`: the engine's, which the time of the info lines is read on.
+  UciReporter(const UciOptions& options, const Clocks& clocks)
+      : options_(options), clocks_(clocks) {}
 
   // Wall-clock moment the running search's go arrived: the time field of
   // every info line counts from it.
@@ -29,6 +32,7 @@ public:
 
 private:
   const UciOptions& options_;
+  const Clocks& clocks_;
 };
 
 // The score in UCI words: "cp S", or "mate M" in moves from the side to

@@ -14,7 +14,7 @@
 struct UciSession {
   // The table's memory is the system's unless a test hands in its own.
   explicit UciSession(const TableMemory& memory = system_table_memory())
-      : engine(system_clocks(), memory), reporter(options) {}
+      : engine(system_clocks(), memory), reporter(options, engine.clocks()) {}
   UciSession(const UciSession&) = delete;
   UciSession& operator=(const UciSession&) = delete;
 

@@ -5,15 +5,35 @@
 
 #include "board/movetext.h"
 
-const char* uci_next_word(const char* p, char* word, size_t size) {
-  while (*p == ' ' || *p == '\t') ++p;
-  size_t n = 0;
-  while (*p != '\0' && *p != ' ' && *p != '\t') {
-    if (n + 1 < size) word[n++] = *p;
-    ++p;
-  }
-  word[n] = '\0';
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+} // namespace
+
+const char* uci_skip_blanks(const char* p) {
+  while (is_blank(*p)) ++p;
   return p;
+}
+
+const char* uci_word_end(const char* p) {
+  while (*p != '\0' && !is_blank(*p)) ++p;
+  return p;
+}
+
+bool uci_word_is(const char* p, const char* word) {
+  const size_t n = strlen(word);
+  return strncmp(p, word, n) == 0 && (p[n] == '\0' || is_blank(p[n]));
+}
+
+const char* uci_next_word(const char* p, char* word, size_t size) {
+  p = uci_skip_blanks(p);
+  const char* end = uci_word_end(p);
+  size_t n = size_t(end - p);
+  if (n > size - 1) n = size - 1;
+  memcpy(word, p, n);
+  word[n] = '\0';
+  return end;
 }
 
 int uci_move_word(const char* w, size_t n) {

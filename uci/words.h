@@ -1,7 +1,15 @@
-// Words of a UCI command line, separated by blanks and tabs.
+// Words of a UCI command line, separated by blanks and tabs: the one place
+// the UCI front end splits its lines.
 #pragma once
 
 #include <cstddef>
+
+// The first character at p that is no blank or tab.
+const char* uci_skip_blanks(const char* p);
+// Where the word that starts at p ends: its first blank, tab or NUL.
+const char* uci_word_end(const char* p);
+// Whether the word that starts at p is `word`.
+bool uci_word_is(const char* p, const char* word);
 
 // Copies the word that starts after any blanks at p into `word` (cut to
 // size - 1 characters, always NUL-terminated) and returns where it ends.

@@ -2,18 +2,18 @@
 // test that replays the seed corpus in every build.
 //
 // The input is FEN text (up to its first NUL byte). Checked:
-// - the plain reader (read_fen, as xboard's setboard uses it) leaves a
-//   consistent, correctly keyed board, whatever the text and whichever side
-//   was to move before;
-// - the checked reader (check_fen) gives a reason when it refuses, and then
+// - the lenient reading (as xboard's setboard uses it) leaves a consistent,
+//   correctly keyed board, whatever the text and whichever side was to move
+//   before;
+// - the strict reading gives a reason when it refuses, and then
 //   Game::set_checked_fen refuses too and leaves the game as it was;
 // - when it accepts: the game it sets is consistent and keyed, with one king
 //   a side, no pawn on the first or last rank, the side not to move not in
 //   check, castling rights only where king and rook stand at home and an
-//   en-passant step only behind a pawn that can have made it; the normalised
-//   FEN is accepted again, normalises to itself and sets the very same game;
-//   and every legal move of the position is made and taken back leaving the
-//   board as it was, without leaving the mover's king in check.
+//   en-passant step only behind a pawn that can have made it; the position
+//   written back as a FEN is read as the very same position; and every
+//   legal move of the position is made and taken back leaving the board as
+//   it was, without leaving the mover's king in check.
 #pragma once
 
 #include <cstddef>
@@ -89,6 +89,45 @@ inline const char* moves_fault(const Game& g) {
   return nullptr;
 }
 
+// The FEN of a position the strict reading accepted: what it keeps of a
+// text, written so that reading it again must give the same position.
+inline std::string written_fen(const Position& pos, int halfmoves) {
+  static const char Letters[] = "  PNBRQK";
+  std::string fen;
+  for (int rank = 7; rank >= 0; --rank) {
+    int empty = 0;
+    for (int file = 0; file < 8; ++file) {
+      const int sq = 8 * rank + file;
+      const int kind = kind_on(pos.map, sq);
+      if (kind < PAWN || kind > KING) {
+        ++empty;
+        continue;
+      }
+      if (empty > 0) fen += char('0' + empty);
+      empty = 0;
+      const char c = Letters[kind];
+      fen += (pos.board.bb[BLACK] & square_bit(sq)) ? char(c - 'A' + 'a') : c;
+    }
+    if (empty > 0) fen += char('0' + empty);
+    if (rank > 0) fen += '/';
+  }
+  fen += pos.side == WHITE ? " w " : " b ";
+  const char Rights[] = "KQkq";
+  std::string castle;
+  for (int i = 0; i < 4; ++i)
+    if (pos.board.castle >> i & 1) castle += Rights[i];
+  fen += castle.empty() ? "-" : castle;
+  fen += ' ';
+  if (pos.lastMove == NO_MOVE) {
+    fen += '-';
+  } else {
+    const int over = (move_from(pos.lastMove) + move_to(pos.lastMove)) / 2;
+    fen += char('a' + over % 8);
+    fen += char('1' + over / 8);
+  }
+  return fen + " " + std::to_string(halfmoves) + " 1";
+}
+
 // Runs one input. Returns nullptr, or what went wrong.
 inline const char* run_fen_case(const uint8_t* data, size_t size) {
   const char* bytes = reinterpret_cast<const char*>(data);
@@ -104,9 +143,10 @@ inline const char* run_fen_case(const uint8_t* data, size_t size) {
       return "read_fen gave an inconsistent board";
   }
 
-  char normal[256];
-  const char* why = nullptr;
-  const int accepted = check_fen(fen, normal, sizeof normal, &why);
+  Position strict{};
+  int halfmoves = 0;
+  const char* why = read_fen(fen, strict, FenRules::Strict, &halfmoves);
+  const int accepted = why == nullptr;
   Game start;
   start.reset();
   const char* ignored = "";
@@ -114,21 +154,26 @@ inline const char* run_fen_case(const uint8_t* data, size_t size) {
   Game g = start;
   const char* why2 = nullptr;
   const int set = g.set_checked_fen(fen, &why2);
-  if (set != accepted) return "check_fen and set_checked_fen disagree";
+  if (set != accepted) return "the strict reading and set_checked_fen disagree";
   if (!accepted) {
-    if (why == nullptr || why[0] == '\0' || why2 == nullptr)
-      return "a FEN refused without a reason";
+    if (why[0] == '\0' || why2 == nullptr) return "a FEN refused without a reason";
     if (!same_position(g, start)) return "a refused FEN changed the game";
     return nullptr;
   }
   if (const char* fault = accepted_fault(g)) return fault;
 
-  char again[256];
-  if (!check_fen(normal, again, sizeof again, &why)) return "a normalised FEN is refused";
-  if (strcmp(again, normal) != 0) return "a normalised FEN does not normalise to itself";
+  const std::string written = written_fen(strict, halfmoves);
+  Position again{};
+  int halfmovesAgain = -1;
+  if (read_fen(written.c_str(), again, FenRules::Strict, &halfmovesAgain) != nullptr)
+    return "a written FEN is refused";
+  if (memcmp(&again.board, &strict.board, sizeof again.board) != 0 ||
+      memcmp(again.map, strict.map, sizeof again.map) != 0 || again.side != strict.side ||
+      again.lastMove.bits != strict.lastMove.bits || halfmovesAgain != halfmoves)
+    return "a written FEN reads as another position";
   Game h = start;
-  if (!h.set_checked_fen(normal, &why)) return "a normalised FEN is refused by the game";
-  if (!same_position(g, h)) return "a normalised FEN sets another position";
+  if (!h.set_checked_fen(written.c_str(), &why)) return "a written FEN is refused by the game";
+  if (!same_position(g, h)) return "a written FEN sets another game";
   return moves_fault(g);
 }
 

@@ -120,8 +120,7 @@ inline std::vector<Move> root_moves(const std::string& line, const Spot& at, int
       Spot s = at;
       const char* text = w[k].c_str();
       if (!uci_move_word(text, w[k].size())) continue;
-      Move m = legal_move_from_text(s, text);
-      if (m == NO_MOVE) m = uci_castling_by_the_rules(s, text);
+      const Move m = legal_move_from_text(s, text, TextCastling::ByTheRules);
       if (m != NO_MOVE) named.push_back(m);
     }
   }

@@ -20,7 +20,6 @@
 #include "board/movetext.h"
 #include "board/ungenerated.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "uci/castling.h"
 
 namespace uci_fuzz {
 
@@ -50,8 +49,7 @@ inline std::vector<Move> legal_moves(const Spot& at) {
 // castling as the rules allow it), or NO_MOVE.
 inline Move listed(const Spot& at, const std::string& text) {
   Spot s = at;
-  Move m = legal_move_from_text(s, text.c_str());
-  if (m == NO_MOVE) m = uci_castling_by_the_rules(s, text.c_str());
+  const Move m = legal_move_from_text(s, text.c_str(), TextCastling::ByTheRules);
   char t[8];
   return m != NO_MOVE && text == move_text(m, t) ? m : NO_MOVE;
 }

@@ -1,10 +1,12 @@
 // Which FENs the engine plays from, and what it keeps of them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "board/attacks.h"
-#include "game/game.h"
+#include "board/fen.h"
+#include "board/hash.h"
 
 namespace {
 
@@ -34,46 +36,81 @@ TEST_F(UciFen, RefusesPositionsItCannotPlay) {
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQxq - 0 1", // castling letter x
   };
   for (const char* fen : Bad) {
-    char normal[256];
-    const char* why = nullptr;
-    EXPECT_EQ(check_fen(fen, normal, sizeof normal, &why), 0) << fen;
+    Position pos{};
+    const char* why = read_fen(fen, pos, FenRules::Strict);
     EXPECT_NE(why, nullptr) << fen;
   }
 }
 
 TEST_F(UciFen, KeepsOnlyWhatThePositionAllows) {
+  const uint64_t All = CASTLE_WK | CASTLE_WQ | CASTLE_BK | CASTLE_BQ;
   const struct {
     const char* fen;
-    const char* normal;
+    uint64_t castle;
+    const char* passed; // the square the last move's double step passed, or ""
+    int halfmoves;
   } Cases[] = {
-      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", All, "", 0},
       // Only the side to move and the placement: the rest counts as "-".
-      {"4k3/8/8/8/8/8/8/4K3 b", "4k3/8/8/8/8/8/8/4K3 b - - 0 1"},
+      {"4k3/8/8/8/8/8/8/4K3 b", 0, "", 0},
       // Rights without their rook (h1 empty) or king (e8 empty) are dropped.
-      {"r6k/8/8/8/8/8/8/R3K3 w KQkq - 0 1", "r6k/8/8/8/8/8/8/R3K3 w Q - 0 1"},
+      {"r6k/8/8/8/8/8/8/R3K3 w KQkq - 0 1", CASTLE_WQ, "", 0},
       // An en-passant square behind a pawn that just stepped two is kept ...
-      {"rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3",
-       "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 1"},
+      {"rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3", All, "d6", 0},
+      {"4k3/8/8/8/3p4/8/4P3/4K3 b - e3 0 1", 0, "", 0}, // the e2 pawn never left
+      {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", 0, "e3", 0},
       // ... one with no such pawn, or on the wrong rank, is not.
-      {"rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 3",
-       "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1"},
-      {"rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d3 0 3",
-       "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1"},
+      {"rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 3", All, "", 0},
+      {"rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d3 0 3", All, "", 0},
       // The half-move clock is kept (the fifty-move rule's count); what is
       // no count of plies is 0, and a huge one stops at 9999.
-      {"4k3/8/8/8/8/8/8/4K2R w K - 37 80", "4k3/8/8/8/8/8/8/4K2R w K - 37 1"},
-      {"4k3/8/8/8/8/8/8/4K2R w K - x 80", "4k3/8/8/8/8/8/8/4K2R w K - 0 1"},
-      {"4k3/8/8/8/8/8/8/4K2R w K - -5 80", "4k3/8/8/8/8/8/8/4K2R w K - 0 1"},
-      {"4k3/8/8/8/8/8/8/4K2R w K - 12x 80", "4k3/8/8/8/8/8/8/4K2R w K - 0 1"},
-      {"4k3/8/8/8/8/8/8/4K2R w K - 123456789012 80", "4k3/8/8/8/8/8/8/4K2R w K - 9999 1"},
+      {"4k3/8/8/8/8/8/8/4K2R w K - 37 80", CASTLE_WK, "", 37},
+      {"4k3/8/8/8/8/8/8/4K2R w K - x 80", CASTLE_WK, "", 0},
+      {"4k3/8/8/8/8/8/8/4K2R w K - -5 80", CASTLE_WK, "", 0},
+      {"4k3/8/8/8/8/8/8/4K2R w K - 12x 80", CASTLE_WK, "", 0},
+      {"4k3/8/8/8/8/8/8/4K2R w K - 123456789012 80", CASTLE_WK, "", 9999},
   };
   for (const auto& c : Cases) {
-    char normal[256];
-    const char* why = "";
-    ASSERT_EQ(check_fen(c.fen, normal, sizeof normal, &why), 1) << c.fen << ": " << why;
-    EXPECT_STREQ(normal, c.normal);
+    Position pos{};
+    int halfmoves = -1;
+    const char* why = read_fen(c.fen, pos, FenRules::Strict, &halfmoves);
+    ASSERT_EQ(why, nullptr) << c.fen << ": " << why;
+    EXPECT_EQ(pos.board.castle, c.castle) << c.fen;
+    EXPECT_EQ(halfmoves, c.halfmoves) << c.fen;
+    std::string passed;
+    if (pos.lastMove != NO_MOVE) {
+      const int over = (move_from(pos.lastMove) + move_to(pos.lastMove)) / 2;
+      passed = {char('a' + over % 8), char('1' + over / 8)};
+      EXPECT_EQ(move_piece(pos.lastMove), PAWN) << c.fen;
+    }
+    EXPECT_EQ(passed, c.passed) << c.fen;
+    // The key is that of the position with its last move.
+    EXPECT_EQ(pos.board.hash, compute_hash(pos)) << c.fen;
   }
+}
+
+// The same placement read both ways: the lenient reading only keys the
+// en-passant square, the strict one makes it the last move; both keep the
+// same board.
+TEST_F(UciFen, StrictAndLenientAgreeOnAPlayablePosition) {
+  const char* fen = "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3";
+  Position strict{}, lenient{};
+  ASSERT_EQ(read_fen(fen, strict, FenRules::Strict), nullptr);
+  read_fen(fen, lenient);
+  EXPECT_EQ(memcmp(&strict.board, &lenient.board, sizeof strict.board), 0);
+  EXPECT_EQ(memcmp(strict.map, lenient.map, sizeof strict.map), 0);
+  EXPECT_EQ(lenient.lastMove, NO_MOVE);
+  EXPECT_EQ(move_from(strict.lastMove), 53); // f7
+  EXPECT_EQ(move_to(strict.lastMove), 37);   // f5
+}
+
+TEST_F(UciFen, ARefusedFenLeavesThePositionAsItWas) {
+  Position pos{};
+  read_fen("4k3/8/8/8/8/8/8/4K2R w K - 0 1", pos);
+  const Position before = pos;
+  EXPECT_NE(read_fen("4k3/8/8/8/8/8/8/4K2R w KX - 0 1", pos, FenRules::Strict), nullptr);
+  EXPECT_NE(read_fen("4k3/8/8/8/8/8/8/4K2R w B - 0 1", pos, FenRules::StrictChess960), nullptr);
+  EXPECT_EQ(memcmp(&pos, &before, sizeof pos), 0);
 }
 
 } // namespace

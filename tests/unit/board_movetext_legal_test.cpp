@@ -47,6 +47,40 @@ TEST(BoardLegalMoveText, OnlyLegalMovesAreFound) {
   }
 }
 
+// A GUI's castling the rules allow is found on request even where the
+// generator leaves it out (the rook's path attacked); what the
+// rules forbid stays no move either way.
+TEST(BoardLegalMoveText, CastlingByTheRulesOnRequest) {
+  const struct {
+    const char* fen;
+    const char* text;
+    bool generated, byTheRules;
+  } cases[] = {
+      {"1r2k3/8/8/8/8/8/8/R3K3 w Q - 0 1", "e1c1", false, true}, // b1 attacked
+      {"r3k3/8/8/8/8/8/8/1R2K3 b q - 0 1", "e8c8", false, true}, // b8 attacked
+      {"1r2k3/8/8/8/8/8/8/R3K3 w Q - 0 1", "e1c1q", false, false},
+      {"1r2k3/8/8/8/8/8/8/R3K3 w - - 0 1", "e1c1", false, false}, // no right
+      {"3rk3/8/8/8/8/8/8/R3K3 w Q - 0 1", "e1c1", false, false},  // through d1
+      {"2r1k3/8/8/8/8/8/8/R3K3 w Q - 0 1", "e1c1", false, false}, // into c1
+      {"1r2k3/8/8/8/8/8/8/R3K3 w Q - 0 1", "e1d1", true, true},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", false, true}, // h1 attacked
+      {"r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1", "e1g1", true, true},
+  };
+  for (const auto& c : cases) {
+    Position p = from_fen(c.fen);
+    const Position before = p;
+    EXPECT_EQ(legal_move_from_text(p, c.text) != NO_MOVE, c.generated) << c.fen << " " << c.text;
+    const Move m = legal_move_from_text(p, c.text, TextCastling::ByTheRules);
+    EXPECT_EQ(m != NO_MOVE, c.byTheRules) << c.fen << " " << c.text;
+    if (m != NO_MOVE) {
+      char text[8];
+      EXPECT_STREQ(move_text(m, text), c.text) << c.fen;
+      EXPECT_EQ(move_piece(m), KING) << c.fen << " " << c.text;
+    }
+    EXPECT_TRUE(board_test::same_position(p, before)) << c.fen << " " << c.text;
+  }
+}
+
 TEST(BoardLegalMoveText, UnderPromotionIsMadeAsGiven) {
   Position p = from_fen("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
   for (const char* text : {"e7e8n", "e7e8b", "e7e8r"}) {

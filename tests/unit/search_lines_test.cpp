@@ -102,7 +102,7 @@ TEST_F(LinesTest, SearchMovesRestrictTheRoot) {
 // by hand (an independent engine's perft 1 agrees): in the first the
 // generator lists the queen's promotion and three king steps of seven legal
 // moves; in the second the bishop on a8 attacks the corner h1 but neither f1
-// nor g1, so castling is legal and unlisted beside the king's five steps and
+// nor g1, so castling is legal and not generated beside the king's five steps and
 // the rook's nine.
 TEST(RootMoves, TheGeneratorsAndWhatItLeavesOut) {
   const char* const Promotion = "8/1P6/8/8/8/8/6k1/4K3 w - - 0 1";

@@ -113,6 +113,11 @@ TEST(DriverPosition, EnPassantKeyOnlyWithAPawnBesideTheDoublePush) {
       {"4k3/8/8/8/4P3/8/8/4K3 w - d6 0 1", -1}, // pawn on e4, not beside d5
       {"4k3/8/8/1P6/8/8/8/4K3 w - a6 0 1", 0},  // b5
       {"4k3/8/8/8/7P/8/8/4K3 w - a6 0 1", -1},  // h4 is a6 - 9 but off the rank
+      // Squares no double step passes give no key, a pawn on the far edge
+      // of the board beside the square's neighbour notwithstanding.
+      {"4k3/8/8/P7/8/8/8/4K3 w - h5 0 1", -1},
+      {"4k3/8/8/7P/8/8/8/4K3 w - a7 0 1", -1},
+      {"4k3/8/8/8/7p/8/8/4K3 b - a4 0 1", -1},
       {"4k3/8/8/8/3p4/8/8/4K3 b - e3 0 1", 4},  // black pawn on d4
       {"4k3/8/8/8/5p2/8/8/4K3 b - e3 0 1", 4},  // f4
       {"4k3/8/8/8/5P2/8/8/4K3 b - e3 0 1", -1}, // the f4 pawn is white
