@@ -16,11 +16,7 @@ BenchTotals run_bench(Engine& engine, Game& game, int depth, EngineReporter* rep
                       BenchListener* listener) {
   BenchTotals totals{0, 0, 0};
   SearchLimits limits;
-  limits.maxDepth = depth;
-  // A budget far beyond any bench search, and no hard stop: the depth alone
-  // decides.
-  limits.budgetMs = 1000000;
-  limits.hardMs = -1;
+  limits.maxDepth = depth; // and no other limit: the depth alone decides
   const int64_t start = engine.clocks().wall_ms();
   for (int n = 0; n < BENCH_POSITION_COUNT; ++n) {
     engine.clear_hash();

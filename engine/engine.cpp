@@ -2,8 +2,6 @@
 // book first, then the search).
 #include "engine/engine.h"
 
-#include <climits>
-
 #include "board/attacks.h"
 
 namespace {
@@ -25,30 +23,17 @@ const SearchResult& result_to_play(const SearchResult& main, const HelperPool& h
   return *best;
 }
 
-// The front end's input without its power over the clock: a search bounded
-// to have no clock is not given one by a front end either (a "ponderhit").
-class ClockFreeInput : public SearchInput {
-public:
-  SearchInput* inner = nullptr;
-  bool look(SearchClock& clock) override {
-    SearchClock ignored = clock;
-    return inner != nullptr && inner->look(ignored);
-  }
-};
-
-// The limits as the bounds allow them; `clockFree` stands in for the front
-// end's input when the bounds allow no clock.
-SearchLimits bounded(const EngineBounds& bounds, const SearchLimits& limits,
-                     ClockFreeInput& clockFree) {
+// The limits as the bounds allow them. Under the no-clock bound the search
+// has no time limit and takes none from its input either (a "ponderhit").
+SearchLimits bounded(const EngineBounds& bounds, const SearchLimits& limits) {
   SearchLimits b = limits;
   if (bounds.maxDepth > 0 && b.maxDepth > bounds.maxDepth) b.maxDepth = bounds.maxDepth;
-  if (bounds.maxNodes > 0 && (b.nodeLimit == 0 || b.nodeLimit > bounds.maxNodes))
+  if (bounds.maxNodes > 0 && (b.nodeLimit == NO_NODE_LIMIT || b.nodeLimit > bounds.maxNodes))
     b.nodeLimit = bounds.maxNodes;
   if (bounds.noClock) {
-    b.budgetMs = INT_MAX;
-    b.hardMs = -1;
-    clockFree.inner = limits.input;
-    b.input = &clockFree;
+    b.budgetMs = NO_TIME_BUDGET;
+    b.hardMs = NO_HARD_STOP;
+    b.noClock = true;
   }
   return b;
 }
@@ -86,8 +71,7 @@ void Engine::set_threads(int threads) {
 }
 
 SearchResult Engine::think(Game& game, const SearchLimits& asked, EngineReporter* reporter) {
-  ClockFreeInput clockFree;
-  const SearchLimits limits = bounded(bounds_, asked, clockFree);
+  const SearchLimits limits = bounded(bounds_, asked);
 
   // Step 1: the root's own key at its ply, recorded in the game for the
   // repetitions of the moves to come (the search keeps the keys of its own

@@ -6,7 +6,6 @@
 #include "engine/strength.h"
 
 #include <chrono>
-#include <climits>
 #include <thread>
 
 namespace {
@@ -99,20 +98,17 @@ private:
 };
 
 // Whether the front end has asked the search to stop (or to quit). Reading
-// the input also answers what waits there, as the search would.
-bool stop_asked(SearchInput* input, int64_t startMs) {
-  if (input == nullptr) return false;
-  SearchClock clock{startMs, LLONG_MAX, 0, 0};
-  return input->look(clock);
-}
+// the input also answers what waits there, as the search would; a
+// ponderhit changes nothing here.
+bool stop_asked(SearchInput* input) { return input != nullptr && input->poll().ends_search(); }
 
 // Waits until `untilMs` on the wall clock, looking at the input every
 // couple of milliseconds: "stop" or "quit" end the wait. It waits no more
 // than the time it was given, even by a clock that does not move.
-void spend_time_until(const Clocks& clocks, int64_t untilMs, SearchInput* input, int64_t startMs) {
+void spend_time_until(const Clocks& clocks, int64_t untilMs, SearchInput* input) {
   const int64_t most = untilMs - clocks.wall_ms();
   for (int64_t slept = 0; slept < most && clocks.wall_ms() < untilMs; slept += 2) {
-    if (stop_asked(input, startMs)) return;
+    if (stop_asked(input)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
@@ -178,7 +174,7 @@ SearchResult think_at_strength(Engine& engine, Game& game, const SearchLimits& l
   level.multiPv = model.lines;
   level.nodeLimit =
       limits.nodeLimit == 0 || limits.nodeLimit > model.nodes ? model.nodes : limits.nodeLimit;
-  level.budgetMs = INT_MAX;
+  level.budgetMs = NO_TIME_BUDGET;
   level.oneThread = true;
   LineRecorder recorder(reporter, limits.multiPv < model.lines ? limits.multiPv : model.lines);
   SearchResult result = engine.think(game, level, &recorder);
@@ -187,7 +183,7 @@ SearchResult think_at_strength(Engine& engine, Game& game, const SearchLimits& l
   // has (a position with a long list of captures), the first iteration
   // alone is searched to its end, within what is left of the hard limit.
   const int64_t elapsed = clocks.wall_ms() - startMs;
-  if (result.searched && recorder.count == 0 && !stop_asked(limits.input, startMs) &&
+  if (result.searched && recorder.count == 0 && !stop_asked(limits.input) &&
       (limits.hardMs < 0 || elapsed < limits.hardMs)) {
     SearchLimits first = level;
     first.maxDepth = 1;
@@ -214,6 +210,6 @@ SearchResult think_at_strength(Engine& engine, Game& game, const SearchLimits& l
   // Step 4: a timed move takes its time budget, however few nodes the level
   // searched (a move with no legal move to play is answered at once).
   if (limits.hardMs >= 0 && !engine.bounds().noClock && result.best != NO_MOVE)
-    spend_time_until(clocks, startMs + limits.budgetMs, limits.input, startMs);
+    spend_time_until(clocks, startMs + limits.budgetMs, limits.input);
   return result;
 }

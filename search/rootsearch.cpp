@@ -83,7 +83,7 @@ struct Root {
     if (now - w.clock.startMs < w.limits.progressMs) return;
     // Past its hard stop the search ends at its next look and names no
     // further move, however late a busy machine let it get here.
-    if (w.clock.stopAtMs != 0 && now >= w.clock.stopAtMs) return;
+    if (now >= w.clock.stopAtMs) return;
     reporter->current_move(depth, m, number);
   }
 
@@ -212,13 +212,14 @@ Move first_root_move(Worker& w, HashKey rootKey, const Move* list, int n) {
 SearchResult rootsearch(Worker& w, const Game& game, const RootMoves& root,
                         const SearchLimits& limits, SearchReporter* reporter) {
   const int rootPly = game.ply;
-  const int maxDepth = limits.maxDepth;
   SearchResult result{};
 
   // Step 1: the position as the root moves were listed on it, the limits,
   // fresh counters and clocks. The hard stop, when the front end has given
-  // one: no search runs past it.
+  // one: no search runs past it. From here on the search reads the worker's
+  // own copy of the limits.
   w.start(game, root, limits, reporter);
+  const int maxDepth = w.limits.maxDepth;
   Position& pos = w.pos;
 
   // Step 2: the root's key, first of the line's keys.
@@ -244,7 +245,8 @@ SearchResult rootsearch(Worker& w, const Game& game, const RootMoves& root,
 
   // Step 6: one best line, or several (never more than there are moves).
   Root search{w, game, reporter, rootPly, undo_point(pos), list, n};
-  const int lines = limits.multiPv <= 1 ? 1 : limits.multiPv < n ? limits.multiPv : n;
+  const int multiPv = w.limits.multiPv;
+  const int lines = multiPv <= 1 ? 1 : multiPv < n ? multiPv : n;
   int16_t bestscore = -SCORE_INFINITE;
   MoveLine pv{};
   // What the last completed iteration found; a stopped iteration is dropped.
@@ -268,7 +270,7 @@ SearchResult rootsearch(Worker& w, const Game& game, const RootMoves& root,
     result.depth = i;
     // An iteration that counted no node found every root move a repetition
     // draw; so would every deeper one.
-    if (limits.endOnEmptyIteration && w.stats.nodes == nodesBefore) break;
+    if (w.limits.endOnEmptyIteration && w.stats.nodes == nodesBefore) break;
     if (i >= maxDepth) {
       // i + 1 > maxDepth, without overflow. Among several workers the first
       // one to complete the last iteration ends the search for everyone (a

@@ -1,10 +1,10 @@
-// The worker: the start of a search, and its look at its limits every
-// STOP_POLL_INTERVAL nodes.
+// The worker: the start of a search, and its look at its limits and its
+// input every STOP_POLL_INTERVAL nodes.
 #include "search/worker.h"
 
 void SearchClock::retime(int64_t nowMs, int budgetMs, int hardMs) {
-  deadlineMs = nowMs + budgetMs;
-  stopAtMs = hardMs >= 0 ? nowMs + hardMs : 0;
+  deadlineMs = budgetMs == NO_TIME_BUDGET ? NEVER : nowMs + budgetMs;
+  stopAtMs = hardMs == NO_HARD_STOP ? NEVER : nowMs + hardMs;
 }
 
 NodeCount SearchShare::visited_by_all(const Worker& self) const {
@@ -44,7 +44,8 @@ void Worker::start(const Game& game, const RootMoves& root, const SearchLimits& 
 
 bool Worker::poll_limits() {
   const NodeCount nodeLimit = limits.nodeLimit;
-  if (nodeLimit != 0 && (share == nullptr ? visited : share->visited_by_all(*this)) >= nodeLimit)
+  if (nodeLimit != NO_NODE_LIMIT &&
+      (share == nullptr ? visited : share->visited_by_all(*this)) >= nodeLimit)
     aborted = true;
   if (share != nullptr) {
     publishedVisited.store(visited, std::memory_order_relaxed);
@@ -61,9 +62,10 @@ bool Worker::poll_limits() {
     }
   }
   const int progressMs = limits.progressMs;
-  const int64_t now = clock.stopAtMs != 0 || progressMs > 0 ? clocks.wall_ms() : 0;
-  if (clock.stopAtMs != 0 && now >= clock.stopAtMs) aborted = true;
-  if (limits.input != nullptr && limits.input->look(clock)) aborted = true;
+  const bool hardStop = clock.stopAtMs != SearchClock::NEVER;
+  const int64_t now = hardStop || progressMs > 0 ? clocks.wall_ms() : 0;
+  if (hardStop && now >= clock.stopAtMs) aborted = true;
+  if (limits.input != nullptr) take_in(limits.input->poll());
   if (aborted && share != nullptr) share->stop.store(true, std::memory_order_relaxed);
   if (progressMs > 0 && !aborted && now >= nextProgressMs && reporter != nullptr) {
     nextProgressMs = now + progressMs;
@@ -71,4 +73,12 @@ bool Worker::poll_limits() {
     reporter->progress(tick);
   }
   return aborted;
+}
+
+void Worker::take_in(const InputEvent& event) {
+  if (event.ends_search()) aborted = true;
+  // A ponderhit: the search's time limits from now on, unless it has no
+  // clock at all.
+  if (event.kind == InputEvent::Kind::PONDERHIT && !limits.noClock)
+    clock.retime(clocks.wall_ms(), event.budgetMs, event.hardMs);
 }

@@ -131,7 +131,11 @@ struct Worker {
     return poll_limits();
   }
 
-  // Reads the clock, the node cap and the front end's input hook (the main
+  // Reads the clock, the node cap and the front end's input (the main
   // worker), or the word of the main worker (the others).
   bool poll_limits();
+
+  // Applies what the input said: "stop" or "quit" end the search, a
+  // ponderhit sets its time limits anew from the worker's own clock.
+  void take_in(const InputEvent& event);
 };

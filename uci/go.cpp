@@ -1,5 +1,5 @@
 // "go": the search limits from the go line, the search in the main thread
-// with standard input looked at through the search's input hook, and the
+// with standard input polled through the search's input, and the
 // "bestmove" line, printed once per go.
 #include "uci/go.h"
 
@@ -32,18 +32,21 @@ constexpr int UCI_PROGRESS_MS = 1000;
 int64_t clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // One "go": its limits, and what the input has said while it runs. The
-// search looks at the input through it every 1024 nodes.
+// search polls the input through it every 1024 nodes.
 class GoRun : public SearchInput {
   const UciGoLimits go_;
   const int hasShare_;
   const UciTimeShare share_;
   UciClockMemory& memory_;
+  const Clocks& clocks_;
 
 public:
   // `share`: the time limits of the go line for the side to move (when
   // `hasShare`), counted from when the search runs on the engine's time.
-  GoRun(const UciGoLimits& go, int hasShare, UciTimeShare share, UciClockMemory& memory)
-      : go_(go), hasShare_(hasShare), share_(share), memory_(memory), pondering(go.ponder) {}
+  GoRun(const UciGoLimits& go, int hasShare, UciTimeShare share, UciClockMemory& memory,
+        const Clocks& clocks)
+      : go_(go), hasShare_(hasShare), share_(share), memory_(memory), clocks_(clocks),
+        pondering(go.ponder) {}
 
   bool pondering;             // a "go ponder" search that has not had its ponderhit
   bool stopRequested = false; // "stop", or the input ended under an endless search
@@ -52,27 +55,31 @@ public:
   // True while the search may not end on its own: "go infinite", or pondering.
   bool endless() const { return go_.infinite || pondering; }
 
-  bool look(SearchClock& clock) override {
+  // Answers "isready" at once and reads on; a "stop" or "quit" ends the
+  // search, from now on at every poll; a ponderhit is handed to the search
+  // (unless a "stop" or "quit" comes after it).
+  InputEvent poll() override {
+    InputEvent event;
     for (;;) {
       switch (uci_poll_search_command(0)) {
       case UciSearchCommand::NONE:
-        return stopRequested || quitRequested;
+        return ended(event);
       case UciSearchCommand::IS_READY:
         uci_send("readyok");
         break;
       case UciSearchCommand::STOP:
         stopRequested = true;
-        return true;
+        return ended(event);
       case UciSearchCommand::PONDER_HIT:
-        ponder_hit(clock);
+        if (pondering) event = ponder_hit();
         break;
       case UciSearchCommand::QUIT:
         quitRequested = true;
-        return true;
+        return ended(event);
       case UciSearchCommand::END_OF_INPUT:
         // Nobody can send "stop" any more.
         if (endless()) stopRequested = true;
-        return stopRequested;
+        return ended(event);
       }
     }
   }
@@ -89,7 +96,7 @@ public:
         break;
       case UciSearchCommand::PONDER_HIT:
         pondering = false;
-        memory_.ponder_hit(system_clocks().wall_ms());
+        memory_.ponder_hit(clocks_.wall_ms());
         return;
       case UciSearchCommand::QUIT:
         quitRequested = true;
@@ -103,20 +110,24 @@ public:
   }
 
 private:
+  // What the search must do after this poll, which read `event` so far.
+  InputEvent ended(const InputEvent& event) const {
+    if (quitRequested) return InputEvent::quit();
+    if (stopRequested) return InputEvent::stop();
+    return event;
+  }
+
   // The pondering search becomes the search a plain "go" with the same
   // fields would have been, its time counted from now: the clock's share,
-  // or the movetime; a depth or node limit alone ends it by itself; with no
-  // limit at all it thinks UCI_NO_LIMIT_MS.
-  void ponder_hit(SearchClock& clock) {
-    if (!pondering) return;
+  // or the movetime; a depth or node limit alone ends it by itself, as does
+  // "infinite" a "stop"; with no limit at all it thinks UCI_NO_LIMIT_MS.
+  InputEvent ponder_hit() {
     pondering = false;
-    memory_.ponder_hit(system_clocks().wall_ms());
-    if (go_.infinite) return;
-    if (hasShare_) {
-      clock.retime(system_clocks().wall_ms(), share_.budgetMs, share_.hardMs);
-    } else if (go_.depth < 0 && go_.nodes < 0) {
-      clock.retime(system_clocks().wall_ms(), UCI_NO_LIMIT_MS, UCI_NO_LIMIT_MS);
-    }
+    memory_.ponder_hit(clocks_.wall_ms());
+    if (!go_.infinite && hasShare_) return InputEvent::ponderhit(share_.budgetMs, share_.hardMs);
+    if (!go_.infinite && go_.depth < 0 && go_.nodes < 0)
+      return InputEvent::ponderhit(UCI_NO_LIMIT_MS, UCI_NO_LIMIT_MS);
+    return InputEvent::ponderhit(NO_TIME_BUDGET, NO_HARD_STOP);
   }
 };
 
@@ -296,17 +307,18 @@ int uci_go(UciSession& s, const char* line) {
   Game& game = s.game;
   UciTimeShare share{};
   const int hasShare = time_share_of(go, s, share);
-  GoRun run(go, hasShare, share, s.clock);
+  GoRun run(go, hasShare, share, s.clock, s.engine.clocks());
 
+  // No limit but those the go line names; while pondering or under
+  // "infinite", no time limit (a ponderhit brings the line's).
   SearchLimits limits;
-  limits.maxDepth = go.depth > 0 ? int(clamp64(go.depth, 1, DEFAULT_MAX_DEPTH)) : DEFAULT_MAX_DEPTH;
-  limits.budgetMs = INT_MAX;
-  limits.hardMs = -1;
+  if (go.depth > 0) limits.maxDepth = int(clamp64(go.depth, 1, DEFAULT_MAX_DEPTH));
   if (!run.pondering && !go.infinite && hasShare) {
     limits.budgetMs = share.budgetMs;
     limits.hardMs = share.hardMs;
   }
-  if (!run.pondering && !go.infinite && go.depth < 0 && go.nodes < 0 && limits.hardMs < 0) {
+  if (!run.pondering && !go.infinite && go.depth < 0 && go.nodes < 0 &&
+      limits.hardMs == NO_HARD_STOP) {
     limits.budgetMs = UCI_NO_LIMIT_MS;
     limits.hardMs = UCI_NO_LIMIT_MS;
   }

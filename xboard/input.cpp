@@ -54,7 +54,7 @@ void input_watch_start() {
   watchNewGame = 0;
 }
 
-int input_look() {
+int input_poll_new_game() {
   // Take in whatever is waiting, as long as the queue has room for it.
   while (Reader.fill(0)) {}
   LineSpan span;

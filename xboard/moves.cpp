@@ -12,17 +12,17 @@
 
 namespace {
 
-// The search's look at the input while the engine owes a move: it stops the
+// The search's poll of the input while the engine owes a move: it stops the
 // search once a line that starts another game is waiting.
 class NewGameWatch : public SearchInput {
 public:
-  bool look(SearchClock&) override { return input_look() != 0; }
+  InputEvent poll() override { return input_poll_new_game() ? InputEvent::stop() : InputEvent{}; }
 };
 
 // The engine's move in the game position, or NO_MOVE when there is none or
 // when the front end has meanwhile started another game: a "new" or
 // "setboard" waiting on the input means the game this move belongs to is
-// over, so it must be neither sent nor made. The search looks at the input at
+// over, so it must be neither sent nor made. The search polls the input at
 // every clock check and stops as soon as such a line is there; one more look
 // after it (or after a book move, which takes no search) catches what came
 // in at the end. Every line read meanwhile stays queued for the command loop.
@@ -30,13 +30,15 @@ Move engine_move(XboardSession& s) {
   input_watch_start();
   NewGameWatch watch;
   SearchLimits limits;
+  // The front end's own limits, each of them set: no time given means a
+  // budget of 0, in which no iteration begins.
   limits.maxDepth = s.maxDepth;
   limits.budgetMs = s.timeBudget;
-  limits.hardMs = s.timeLimit;
+  limits.hardMs = s.timeLimit < 0 ? NO_HARD_STOP : s.timeLimit;
   limits.input = &watch;
   const SearchResult result = s.engine.think(s.game, limits, &s.reporter);
   // Nothing of a withdrawn search shows in the next game's score line.
-  if (input_look()) return NO_MOVE;
+  if (input_poll_new_game()) return NO_MOVE;
   if (result.searched) s.lastScore = result.score;
   return result.best;
 }

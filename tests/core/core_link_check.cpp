@@ -21,7 +21,6 @@ int main() {
   game.set_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   SearchLimits limits;
   limits.maxDepth = 3;
-  limits.budgetMs = 1000000;
   const Move m = engine.think(game, limits, nullptr).best;
   std::fflush(stdout);
   struct stat st;

@@ -19,15 +19,12 @@ std::unique_ptr<Engine> bounded_engine(const EngineBounds& bounds) {
   return engine;
 }
 
-// An input hook that, at its first look, leaves the search no time at all
-// (as a "ponderhit" sets the clock of a timed search).
+// An input that, at its first poll, leaves the search no time at all (as a
+// "ponderhit" gives a timed search its time limits).
 class TimeRunsOut : public SearchInput {
 public:
-  int looks = 0;
-  bool look(SearchClock& clock) override {
-    if (looks++ == 0) clock.retime(clock.startMs, 0, 0);
-    return false;
-  }
+  int polls = 0;
+  InputEvent poll() override { return polls++ == 0 ? InputEvent::ponderhit(0, 0) : InputEvent{}; }
 };
 
 SearchResult think(Engine& engine, const SearchLimits& limits) {
@@ -43,17 +40,17 @@ TEST(EngineBounds, DepthNodesAndTheClock) {
     EngineBounds bounds;
     int depth;     // the search's own depth limit
     int budgetMs;  // its own time budget
-    bool input;    // with the hook that takes the time away
+    bool input;    // with the input that takes the time away
     int wantDepth; // the last completed iteration
     bool wantCut;  // a hard limit ended it
   } cases[] = {
-      {"no bounds", {}, 4, 1000000, false, 4, false},
-      {"depth bounded", {3, 0, false, 0, 0}, 20, 1000000, false, 3, false},
-      {"nodes bounded", {0, 1000, false, 0, 0}, 20, 1000000, false, -1, true},
+      {"no bounds", {}, 4, NO_TIME_BUDGET, false, 4, false},
+      {"depth bounded", {3, 0, false, 0, 0}, 20, NO_TIME_BUDGET, false, 3, false},
+      {"nodes bounded", {0, 1000, false, 0, 0}, 20, NO_TIME_BUDGET, false, -1, true},
       {"no time, no bound", {}, 4, 0, false, 0, false},
       {"no time, no clock", {0, 0, true, 0, 0}, 4, 0, false, 4, false},
-      {"clock set by the input", {}, 6, 1000000, true, -1, true},
-      {"clock set by the input, no clock", {0, 0, true, 0, 0}, 6, 1000000, true, 6, false},
+      {"clock set by the input", {}, 6, NO_TIME_BUDGET, true, -1, true},
+      {"clock set by the input, no clock", {0, 0, true, 0, 0}, 6, NO_TIME_BUDGET, true, 6, false},
   };
   for (const Case& c : cases) {
     const auto engine = bounded_engine(c.bounds);
@@ -61,13 +58,12 @@ TEST(EngineBounds, DepthNodesAndTheClock) {
     SearchLimits limits;
     limits.maxDepth = c.depth;
     limits.budgetMs = c.budgetMs;
-    limits.hardMs = -1;
     if (c.input) limits.input = &hook;
     const SearchResult r = think(*engine, limits);
     if (c.wantDepth >= 0) EXPECT_EQ(r.depth, c.wantDepth) << c.name;
     EXPECT_EQ(r.aborted, c.wantCut) << c.name;
     if (c.bounds.maxNodes > 0) EXPECT_LT(r.stats.nodes, c.bounds.maxNodes + STOP_POLL_INTERVAL);
-    if (c.input) EXPECT_GT(hook.looks, 0) << c.name;
+    if (c.input) EXPECT_GT(hook.polls, 0) << c.name;
   }
 }
 

@@ -435,7 +435,7 @@ TEST_F(AlphaBetaTest, HistoryEndIsNeverPassed) {
     EXPECT_LT(stats().moves, 100000000u) << ply;
     EXPECT_GE(stats().betaCuts, 0) << ply;
     EXPECT_LT(stats().betaCuts, 10000000) << ply;
-    EXPECT_EQ(rig.worker->limits.nodeLimit, 0u) << ply;
+    EXPECT_EQ(rig.worker->limits.nodeLimit, NO_NODE_LIMIT) << ply;
     EXPECT_EQ(rig.worker->aborted, 0) << ply;
     EXPECT_EQ(rig.worker->table, &rig.table) << ply;
   }

@@ -41,8 +41,8 @@ struct SearchRun {
   int aborted;
 };
 
-// One root search from a fresh table, limited by a hard time limit (ms, -1
-// none) and a node cap (0 none).
+// One root search from a fresh table, limited by a hard time limit (ms, or
+// NO_HARD_STOP) and a node cap (or NO_NODE_LIMIT).
 SearchRun search(const char* fen, int depth, int timeLimit, unsigned long nodeLimit) {
   static SearchRig rig;
   Position p = from_fen(fen);
@@ -62,7 +62,7 @@ class HardStopTest : public ::testing::Test {};
 
 TEST_F(HardStopTest, FarAwayLimitChangesNothing) {
   for (const char* fen : Positions) {
-    SearchRun unlimited = search(fen, 5, -1, 0);
+    SearchRun unlimited = search(fen, 5, NO_HARD_STOP, NO_NODE_LIMIT);
     SearchRun limited = search(fen, 5, 100000000, ULONG_MAX);
     EXPECT_EQ(limited.aborted, 0) << fen;
     EXPECT_EQ(limited.lines, unlimited.lines) << fen;
@@ -82,11 +82,11 @@ void score_and_move(const std::string& line, int& score, std::string& move) {
 TEST_F(HardStopTest, ReachedLimitPlaysTheLastCompletedIteration) {
   int stops = 0;
   for (const char* fen : Positions) {
-    SearchRun unlimited = search(fen, 6, -1, 0);
+    SearchRun unlimited = search(fen, 6, NO_HARD_STOP, NO_NODE_LIMIT);
     // Caps from a few hundred nodes (inside the first iterations) to well
     // inside the last one; each run is a prefix of the free run.
     for (unsigned long cap : {1024ul, 5000ul, 20000ul, 100000ul}) {
-      SearchRun stopped = search(fen, 6, -1, cap);
+      SearchRun stopped = search(fen, 6, NO_HARD_STOP, cap);
       if (!stopped.aborted) continue; // the whole search fitted under the cap
       ++stops;
       SCOPED_TRACE(std::string(fen) + " cap " + std::to_string(cap));
@@ -130,7 +130,7 @@ TEST_F(HardStopTest, WallClockLimitEndsALongSearch) {
   // mechanism, not the speed of the machine.
   const char* fen = Positions[4];
   const int64_t start = core_system::clocks().wall_ms();
-  SearchRun r = search(fen, 30, 200, 0);
+  SearchRun r = search(fen, 30, 200, NO_NODE_LIMIT);
   EXPECT_LT(core_system::clocks().wall_ms() - start, 20000);
   EXPECT_EQ(r.aborted, 1);
   // What it plays is a legal root move that an iteration line announced

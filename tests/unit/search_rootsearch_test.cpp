@@ -33,13 +33,13 @@ class RootSearchTest : public ::testing::Test {
 protected:
   // Runs rootsearch on p at game ply `ply` from an empty table; keeps the
   // reports.
-  SearchResult run(const Position& p, int maxDepth, int ply = 40, int budgetMs = 1000000) {
+  SearchResult run(const Position& p, int maxDepth, int ply = 40, int budgetMs = NO_TIME_BUDGET) {
     rig.table.allocate(1);
     game = game_of(p, ply);
     return run_again(maxDepth, budgetMs);
   }
   // The same on the game and table as they stand.
-  SearchResult run_again(int maxDepth, int budgetMs = 1000000) {
+  SearchResult run_again(int maxDepth, int budgetMs = NO_TIME_BUDGET) {
     const Game before = game;
     rec = RecordingReporter{};
     SearchLimits limits = depth_limits(maxDepth);
@@ -263,7 +263,7 @@ TEST_F(RootSearchTest, LongGamesStayInsideHistory) {
     const SearchResult r = run(p, 3, ply);
     EXPECT_NE(r.best, NO_MOVE) << ply;
     EXPECT_EQ(rig.worker->table, &rig.table) << ply;
-    EXPECT_EQ(rig.worker->limits.nodeLimit, 0u) << ply;
+    EXPECT_EQ(rig.worker->limits.nodeLimit, NO_NODE_LIMIT) << ply;
     EXPECT_EQ(rig.worker->limits.input, nullptr) << ply;
     // A depth-3 search of the start position visits a few thousand nodes.
     EXPECT_GT(r.stats.nodes, 20u) << ply;

@@ -88,13 +88,10 @@ inline Game game_of(const Position& p, int ply = 0) {
   return g;
 }
 
-// Limits with a budget far beyond any test search and no hard stop: the
-// depth alone decides.
+// Limits with a depth and no other bound: the depth alone decides.
 inline SearchLimits depth_limits(int maxDepth) {
   SearchLimits limits;
   limits.maxDepth = maxDepth;
-  limits.budgetMs = 1000000;
-  limits.hardMs = -1;
   return limits;
 }
 

@@ -1,5 +1,5 @@
 // The command loop's reader and its queue: lines cut into pieces of at most
-// COMMAND_LINE_SIZE - 1 characters through the newline, a look that never
+// COMMAND_LINE_SIZE - 1 characters through the newline, a poll that never
 // waits and never loses or reorders a line, and the watch for a line that
 // starts another game.
 #include <gtest/gtest.h>
@@ -109,9 +109,9 @@ TEST(DriverInput, TheLookFindsALineThatStartsAnotherGame) {
     in.write_text(c.waiting);
     if (c.ended) in.end();
     input_watch_start();
-    EXPECT_EQ(input_look(), c.new_game) << c.waiting;
-    EXPECT_EQ(input_look(), c.new_game) << c.waiting;
-    // The look took nothing away: the command loop gets every line.
+    EXPECT_EQ(input_poll_new_game(), c.new_game) << c.waiting;
+    EXPECT_EQ(input_poll_new_game(), c.new_game) << c.waiting;
+    // The poll took nothing away: the command loop gets every line.
     in.end();
     EXPECT_EQ(read_all(), fgets_lines(c.waiting)) << c.waiting;
   }
@@ -122,14 +122,14 @@ TEST(DriverInput, ALineSplitAcrossTwoReadsIsServedWholeAndInOrder) {
   // A CR that comes last in one read may be the first half of a CR LF.
   in.write_text("xboard\r");
   input_watch_start();
-  EXPECT_EQ(input_look(), 0);
+  EXPECT_EQ(input_poll_new_game(), 0);
   in.write_text("\n" + std::string(254, 'x') + "\r");
-  EXPECT_EQ(input_look(), 0);
+  EXPECT_EQ(input_poll_new_game(), 0);
   in.write_text("\ntime 100\nne");
   input_watch_start();
-  EXPECT_EQ(input_look(), 0);
+  EXPECT_EQ(input_poll_new_game(), 0);
   in.write_text("w\nusermove e2");
-  EXPECT_EQ(input_look(), 1);
+  EXPECT_EQ(input_poll_new_game(), 1);
   in.write_text("e4\n");
   char line[COMMAND_LINE_SIZE];
   ASSERT_EQ(input_read_line(line), 1);
@@ -142,7 +142,7 @@ TEST(DriverInput, ALineSplitAcrossTwoReadsIsServedWholeAndInOrder) {
   EXPECT_STREQ(line, "new\n");
   // A new watch begins after the lines already taken.
   input_watch_start();
-  EXPECT_EQ(input_look(), 0);
+  EXPECT_EQ(input_poll_new_game(), 0);
   in.write_text("quit");
   in.end();
   EXPECT_EQ(read_all(), (std::vector<std::string>{"usermove e2e4\n", "quit"}));
@@ -175,7 +175,7 @@ TEST(DriverInput, MoreThanTheQueueHoldsIsServedInOrder) {
     lines.push_back(line);
     if (lines.size() % 997 == 0) {
       input_watch_start();
-      seen_new_game |= input_look();
+      seen_new_game |= input_poll_new_game();
     }
   }
   input_open(-1);
