@@ -30,14 +30,17 @@ bool same_line(const RootLine& a, const RootLine& b) {
   return true;
 }
 
-} // namespace
-
+// The lines a search's result ends with on a front end that shows
+// `multiPv` of them: the best ones, the last of them the played line when
+// it is not among them. Writes them to `out` and returns how many.
 int shown_lines(const SearchResult& result, int multiPv, RootLine* out) {
   const int n = result.lineCount < multiPv ? result.lineCount : multiPv;
   for (int j = 0; j < n; ++j) out[j] = result.lines[j];
   if (n > 0 && result.played >= n) out[n - 1] = result.lines[result.played];
   return n;
 }
+
+} // namespace
 
 void UciReporter::search_started() { printedCount_ = 0; }
 

@@ -30,11 +30,12 @@ public:
   void book_move(Move m) override;
   void book_not_found() override;
 
-  // The lines the finished search ends with, as `shown_lines` picks them
-  // from its result (searched at game ply `rootPly`): each one that differs
-  // from the line last printed in its place is printed now, with the
-  // deepest ply the whole search reached, so that the lines shown end with
-  // the one played.
+  // The lines a finished search ends with (searched at game ply
+  // `rootPly`): the best ones, as many as MultiPV shows, the last of them
+  // the played line when it is not among them (a level's lesser choice).
+  // Each one that differs from the line last printed in its place is
+  // printed now, with the deepest ply the whole search reached, so that
+  // the lines shown end with the one played.
   void lines_played(const SearchResult& result, int rootPly);
 
 private:
@@ -45,12 +46,6 @@ private:
   RootLine printed_[MAX_ROOT_LINES];
   int printedCount_ = 0;
 };
-
-// The lines a search's result ends with on a front end that shows
-// `multiPv` of them: the best ones, the last of them the played line when
-// it is not among them (a level's lesser choice). Writes them to `out`
-// and returns how many.
-int shown_lines(const SearchResult& result, int multiPv, RootLine* out);
 
 // The score in UCI words: "cp S", or "mate M" in moves from the side to
 // move's view. Mate scores count from the absolute game ply: a side mated at
