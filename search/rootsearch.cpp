@@ -111,10 +111,11 @@ struct Root {
   int16_t pass(int from, int depth, Move& best) {
     Position& pos = w.pos;
     // The first move with the open window. A score that is not above
-    // -SCORE_INFINITE leaves the next moves to find a real bound first:
-    // until then (`noBoundYet`), and after a move that beat the best in the
-    // null window, they get the open window above the best score.
-    bool noBoundYet;
+    // -SCORE_INFINITE leaves the next moves to find a real bound first.
+    // `openWindow`: the next move gets the open window above the best score,
+    // as long as no real bound is known, and after a move that beat the best
+    // in the null window but not in its search again.
+    bool openWindow;
     announce(depth, best, 1);
     domove(pos, best);
     int16_t s = child(depth, -SCORE_INFINITE, SCORE_INFINITE);
@@ -123,10 +124,10 @@ struct Root {
     int16_t bestscore;
     if (s >= SCORE_REAL_MIN) {
       bestscore = s;
-      noBoundYet = false;
+      openWindow = false;
     } else {
       bestscore = -SCORE_INFINITE;
-      noBoundYet = true;
+      openWindow = true;
     }
 
     // The other moves, with a null window once a bound is known.
@@ -137,13 +138,13 @@ struct Root {
       if (m == searchedFirst) continue;
       announce(depth, m, ++number);
       domove(pos, m);
-      if (noBoundYet) {
+      if (openWindow) {
         s = child(depth, bestscore, SCORE_INFINITE);
       } else {
         s = child(depth, bestscore, int16_t(bestscore + 1));
         if (s > bestscore && !w.aborted) {
           report_new_best(depth, bestscore, m);
-          noBoundYet = true;
+          openWindow = true;
           s = child(depth, bestscore, SCORE_INFINITE);
         }
       }
@@ -152,7 +153,7 @@ struct Root {
       list[k] = with_order(list[k], s);
       if (s > bestscore) {
         bestscore = s;
-        noBoundYet = false;
+        openWindow = false;
         best = list[k];
       }
     }
