@@ -207,6 +207,13 @@ TEST(EngineThreads, BackAtOneThreadTheSearchIsExactlyTheSingleOne) {
   char text[8];
   EXPECT_NE(legal_move_from_text(g2.pos, move_text(parallel.best, text)), NO_MOVE);
   EXPECT_GE(parallel.depth, 6);
+  // Whichever worker's result is played, its move, score and depth are
+  // those of its best line.
+  ASSERT_EQ(parallel.lineCount, 1);
+  EXPECT_EQ(parallel.played, 0);
+  EXPECT_EQ(parallel.best, parallel.lines[0].move);
+  EXPECT_EQ(parallel.score, parallel.lines[0].score);
+  EXPECT_EQ(parallel.lines[0].depth, parallel.depth);
 
   engine.set_threads(1);
   engine.clear_hash();
