@@ -8,17 +8,19 @@ namespace {
 
 // The result a parallel search plays: the main worker's, unless a helper
 // completed a deeper iteration; then the deepest helper's (of equally deep
-// ones, the best score; of equal scores, the first helper's). A helper runs
-// ahead of the main worker and its deeper iteration saw more, but a helper
-// searches one line: when the main worker searches several (MultiPV), its
-// own result is played, whose lines the front end has heard.
+// ones, the best line's score; of equal scores, the first helper's). A
+// helper runs ahead of the main worker and its deeper iteration saw more,
+// but a helper searches one line: when the main worker searches several
+// (MultiPV), its own lines are played.
 const SearchResult& result_to_play(const SearchResult& main, const HelperPool& helpers,
                                    bool severalLines) {
   const SearchResult* best = &main;
   for (int i = 0; i < helpers.size() && !severalLines; ++i) {
     const SearchResult& r = helpers.result(i);
-    if (r.best == NO_MOVE || r.depth <= main.depth) continue;
-    if (r.depth > best->depth || (r.depth == best->depth && r.score > best->score)) best = &r;
+    if (r.lineCount == 0 || r.depth <= main.depth) continue;
+    if (r.depth > best->depth ||
+        (r.depth == best->depth && r.lines[0].score > best->lines[0].score))
+      best = &r;
   }
   return *best;
 }
@@ -146,14 +148,12 @@ SearchResult Engine::search(const Game& game, const RootMoves& root, const Searc
     total.ttMove += h.ttMove;
   }
 
+  // A helper's deeper lines stand for the search of all workers: the front
+  // end, which has heard of the main worker's iterations only, shows them
+  // with every worker's nodes.
   SearchResult played = result_to_play(main, helpers_, limits.multiPv > 1);
+  if (played.depth > main.depth) played.linesNodes = total.nodes;
   played.stats = total;
   played.aborted = main.aborted;
-  if (played.depth > main.depth && reporter != nullptr) {
-    // The front end has heard of the main worker's iterations only: it hears
-    // of the deeper one whose move is played as of an iteration of its own.
-    reporter->iteration_done(
-        finished_iteration(played, game.ply, int(main.stats.seconds * 100), total.nodes));
-  }
   return played;
 }

@@ -42,61 +42,6 @@ int weight(int loss, int half) {
   return hi - (hi / 2) * (loss % half) / half;
 }
 
-// Records the lines of each finished iteration and passes on to the front
-// end's reporter what it would hear of the search, of the lines only the
-// first `shown`.
-class LineRecorder : public EngineReporter {
-public:
-  LineRecorder(EngineReporter* inner, int shown) : inner_(inner), shown_(shown) {}
-
-  StrengthLine lines[STRENGTH_MAX_LINES];
-  MoveLine pvs[STRENGTH_MAX_LINES];
-  int count = 0; // lines of the last finished iteration
-  int centiseconds = 0;
-  NodeCount nodes = 0;
-
-  void iteration_done(const SearchProgress& p) override {
-    // An iteration reports its lines best first, once it has searched them
-    // all: line 1 begins the next set.
-    if (p.line == 1) count = 0;
-    if (p.line == count + 1 && count < STRENGTH_MAX_LINES) {
-      pvs[count] = p.pv;
-      lines[count++] = {p.move, p.score};
-      centiseconds = p.centiseconds;
-      nodes = p.nodes;
-    }
-    if (inner_ != nullptr && p.line <= shown_) inner_->iteration_done(p);
-  }
-  void search_started() override {
-    if (inner_ != nullptr) inner_->search_started();
-  }
-  void new_best(const SearchProgress& p) override {
-    if (inner_ != nullptr) inner_->new_best(p);
-  }
-  void search_finished(const SearchStatistics& s) override {
-    if (inner_ != nullptr) inner_->search_finished(s);
-  }
-  void progress(const SearchTick& t) override {
-    if (inner_ != nullptr) inner_->progress(t);
-  }
-  void current_move(int depth, Move m, int number) override {
-    if (inner_ != nullptr) inner_->current_move(depth, m, number);
-  }
-  void book_move(Move m) override {
-    if (inner_ != nullptr) inner_->book_move(m);
-  }
-  void book_key_missing(HashKey key) override {
-    if (inner_ != nullptr) inner_->book_key_missing(key);
-  }
-  void book_not_found() override {
-    if (inner_ != nullptr) inner_->book_not_found();
-  }
-
-private:
-  EngineReporter* inner_;
-  int shown_;
-};
-
 // Whether the front end has asked the search to stop (or to quit). Reading
 // the input also answers what waits there, as the search would; a
 // ponderhit changes nothing here.
@@ -139,7 +84,7 @@ uint64_t strength_random(uint64_t seed, HashKey key, int ply) {
   return z ^ (z >> 31);
 }
 
-int strength_choice(const StrengthModel& model, const StrengthLine* lines, int n, uint64_t random) {
+int strength_choice(const StrengthModel& model, const RootLine* lines, int n, uint64_t random) {
   const int best = lines[0].score;
   int weights[STRENGTH_MAX_LINES];
   long total = 0;
@@ -172,44 +117,38 @@ SearchResult think_at_strength(Engine& engine, Game& game, const SearchLimits& l
   // stay, so that the clock is always respected.
   SearchLimits level = limits;
   level.multiPv = model.lines;
-  level.nodeLimit =
-      limits.nodeLimit == 0 || limits.nodeLimit > model.nodes ? model.nodes : limits.nodeLimit;
+  level.nodeLimit = limits.nodeLimit == NO_NODE_LIMIT || limits.nodeLimit > model.nodes
+                        ? model.nodes
+                        : limits.nodeLimit;
   level.budgetMs = NO_TIME_BUDGET;
   level.oneThread = true;
-  LineRecorder recorder(reporter, limits.multiPv < model.lines ? limits.multiPv : model.lines);
-  SearchResult result = engine.think(game, level, &recorder);
+  SearchResult result = engine.think(game, level, reporter);
 
   // Step 2: when even the first iteration needs more nodes than the level
   // has (a position with a long list of captures), the first iteration
   // alone is searched to its end, within what is left of the hard limit.
   const int64_t elapsed = clocks.wall_ms() - startMs;
-  if (result.searched && recorder.count == 0 && !stop_asked(limits.input) &&
-      (limits.hardMs < 0 || elapsed < limits.hardMs)) {
+  if (result.searched && result.lineCount == 0 && !stop_asked(limits.input) &&
+      (limits.hardMs == NO_HARD_STOP || elapsed < limits.hardMs)) {
     SearchLimits first = level;
     first.maxDepth = 1;
     first.nodeLimit = limits.nodeLimit;
-    if (limits.hardMs >= 0) first.hardMs = int(limits.hardMs - elapsed);
-    result = engine.think(game, first, &recorder);
+    if (limits.hardMs != NO_HARD_STOP) first.hardMs = int(limits.hardMs - elapsed);
+    result = engine.think(game, first, reporter);
   }
 
   // Step 3: the move, drawn among the lines of the last finished iteration.
-  // A lesser line played is told to the front end as the iteration's line
-  // (when it shows one line), so that what it shows is what is played.
-  if (result.searched && recorder.count > 0) {
-    const int k = strength_choice(model, recorder.lines, recorder.count,
+  if (result.searched && result.lineCount > 0) {
+    const int k = strength_choice(model, result.lines, result.lineCount,
                                   strength_random(strength.seed, key, ply));
-    result.best = recorder.lines[k].move;
-    result.score = recorder.lines[k].score;
-    result.pv = recorder.pvs[k];
-    if (k > 0 && limits.multiPv <= 1 && reporter != nullptr) {
-      reporter->iteration_done(
-          finished_iteration(result, ply, recorder.centiseconds, recorder.nodes));
-    }
+    result.played = k;
+    result.best = result.lines[k].move;
+    result.score = result.lines[k].score;
   }
 
   // Step 4: a timed move takes its time budget, however few nodes the level
   // searched (a move with no legal move to play is answered at once).
-  if (limits.hardMs >= 0 && !engine.bounds().noClock && result.best != NO_MOVE)
+  if (limits.hardMs != NO_HARD_STOP && !engine.bounds().noClock && result.best != NO_MOVE)
     spend_time_until(clocks, startMs + limits.budgetMs, limits.input);
   return result;
 }

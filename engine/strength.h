@@ -20,6 +20,7 @@ constexpr int STRENGTH_ELO_MIN = 600;
 constexpr int STRENGTH_ELO_MAX = 1850;
 // The most lines a level weighs.
 constexpr int STRENGTH_MAX_LINES = 16;
+static_assert(STRENGTH_MAX_LINES <= MAX_ROOT_LINES, "a search result holds a level's lines");
 
 // How a rating plays: a search of `nodes` for its `lines` best root moves,
 // and the move drawn among them with a weight that halves for every
@@ -44,26 +45,20 @@ struct Strength {
   uint64_t seed = 0;
 };
 
-// One of the best lines: its first move and its score.
-struct StrengthLine {
-  Move move;
-  int score;
-};
-
 // The random number of the choice in a position: mixed from the seed, the
 // position's key and its game ply.
 uint64_t strength_random(uint64_t seed, HashKey key, int ply);
 
-// Which of the n lines (best first; n >= 1) the model plays, drawn with the
-// random number `random`: an index into `lines`.
-int strength_choice(const StrengthModel& model, const StrengthLine* lines, int n, uint64_t random);
+// Which of the n lines (best first; n >= 1) the model plays, drawn by their
+// scores with the random number `random`: an index into `lines`.
+int strength_choice(const StrengthModel& model, const RootLine* lines, int n, uint64_t random);
 
 // The engine's move in the game (as Engine::think) at this strength. At full
 // strength it is Engine::think itself. Below it the search is the level's:
-// one thread, the level's nodes and lines (the front end's MultiPV shows at
-// most that many of them), no soft time budget, the limits' hard stops and
-// depth as given; the move is the level's choice among the lines of its
-// last completed iteration. A timed search (one with a hard time limit)
+// one thread, the level's nodes and lines (the reporter hears of all of
+// them), no soft time budget, the limits' hard stops and depth as given;
+// the move is the level's choice among the lines of its last completed
+// iteration (SearchResult::played). A timed search (one with a hard time limit)
 // answers no sooner than its time budget, looking at the front end's input
 // meanwhile as the search does.
 SearchResult think_at_strength(Engine& engine, Game& game, const SearchLimits& limits,

@@ -8,21 +8,45 @@
 #include "search/pv.h"
 #include "search/statistics.h"
 
-// One report of the root search: a finished iteration (one report for each
-// of its lines), or a root move that beats the best and is searched again.
-struct SearchProgress {
+// The most root lines a search keeps: the most best lines a front end asks
+// for, and the most a level weighs.
+constexpr int MAX_ROOT_LINES = 64;
+
+// How far a score is known: exactly, or only that the true score is at
+// least (LOWER) or at most (UPPER) it.
+enum class ScoreBound : uint8_t { EXACT, LOWER, UPPER };
+
+// A root move and what an iteration found for it.
+struct RootLine {
+  Move move;
+  int score;
+  ScoreBound bound;
+  int depth;    // the iteration that searched it
+  int selDepth; // the deepest ply from the root the search had reached by then
+  // The principal variation, which starts with `move` (at most `depth`
+  // moves, as far as the table holds it).
+  MoveLine pv;
+};
+
+// A finished iteration: its lines, the best first (one, or the number of
+// best lines the limits ask for, SearchLimits.multiPv).
+struct IterationDone {
   int depth;
-  int score;        // the iteration's score; for a new best, the score it beat
   int centiseconds; // CPU time since the search began
   NodeCount nodes;
+  int rootPly; // absolute game ply of the searched position
+  const RootLine* lines;
+  int count;
+};
+
+// A root move beat the best score of the iteration and is searched again.
+struct NewBest {
+  int depth;
+  int beaten; // the best score before it
+  int centiseconds;
+  NodeCount nodes;
   Move move;
-  // For a finished iteration the principal variation, which starts with
-  // `move` (at most `depth` moves, as far as the table holds it); for a new
-  // best `move` alone.
-  MoveLine pv;
-  int rootPly;  // absolute game ply of the searched position
-  int line;     // of several best lines (SearchLimits.multiPv), which one: 1 is the best
-  int selDepth; // the deepest ply from the root the search has reached so far
+  int rootPly;
 };
 
 // Where a running search stands, told now and then (SearchLimits.progressMs).
@@ -40,10 +64,10 @@ public:
   virtual ~SearchReporter() = default;
   // A search begins its iterations.
   virtual void search_started() {}
-  // An iteration finished: its depth, score, time, nodes and best move.
-  virtual void iteration_done(const SearchProgress&) {}
+  // An iteration finished: its lines, time and nodes.
+  virtual void iteration_done(const IterationDone&) {}
   // A root move is about to be re-searched because it beat the best score.
-  virtual void new_best(const SearchProgress&) {}
+  virtual void new_best(const NewBest&) {}
   // The search is over: what it counted (for the statistics line).
   virtual void search_finished(const SearchStatistics&) {}
   // Every SearchLimits.progressMs of a long search: where it stands.

@@ -35,6 +35,11 @@ struct Root {
   MoveUndo rootUndo;
   Move* list;
   int n;
+  // Where each completed iteration leaves its lines (and their count), the
+  // best first; an iteration cut short leaves those of the one before.
+  RootLine* lines;
+  int& lineCount;
+  NodeCount& linesNodes;
 
   // The CPU seconds so far, read at every report even when nobody listens,
   // so that the statistics are the same either way.
@@ -55,24 +60,27 @@ struct Root {
     return pv;
   }
 
-  // Line `line` of the iteration `depth` just finished: root move m with its
-  // score and variation, told to the front end.
-  void report_line(int depth, int score, Move m, const MoveLine& pv, int line) {
+  // Line j of the iteration `depth` just finished: root move m, its exact
+  // score and its variation.
+  void keep_line(int j, int depth, Move m, int score) {
+    lines[j] = {m, score, ScoreBound::EXACT, depth, w.maxPly - rootPly, line_of(m, depth)};
+  }
+
+  // The iteration `depth` has finished with `count` lines: they are the
+  // search's lines now, told to the front end.
+  void finish_iteration(int depth, int count) {
+    lineCount = count;
+    linesNodes = w.search_nodes();
     const int cs = centiseconds();
     if (reporter == nullptr) return;
-    reporter->iteration_done(
-        {depth, score, cs, w.search_nodes(), m, pv, rootPly, line, w.maxPly - rootPly});
+    reporter->iteration_done({depth, cs, linesNodes, rootPly, lines, count});
   }
 
   // Root move m, just made, beats the best score: it is searched again.
   void report_new_best(int depth, int beaten, Move m) {
     const int cs = centiseconds();
     if (reporter == nullptr) return;
-    MoveLine alone;
-    alone.moves[0] = m;
-    alone.length = 1;
-    reporter->new_best(
-        {depth, beaten, cs, w.search_nodes(), m, alone, rootPly, 1, w.maxPly - rootPly});
+    reporter->new_best({depth, beaten, cs, w.search_nodes(), m, rootPly});
   }
 
   // Tells a front end that asked for progress which root move comes next,
@@ -103,9 +111,11 @@ struct Root {
   int16_t pass(int from, int depth, Move& best) {
     Position& pos = w.pos;
     // The first move with the open window. A score that is not above
-    // -SCORE_INFINITE leaves the next moves to find a real bound first:
-    // until then (`pending`) they get the open window above the best score.
-    bool pending;
+    // -SCORE_INFINITE leaves the next moves to find a real bound first.
+    // `openWindow`: the next move gets the open window above the best score,
+    // as long as no real bound is known, and after a move that beat the best
+    // in the null window but not in its search again.
+    bool openWindow;
     announce(depth, best, 1);
     domove(pos, best);
     int16_t s = child(depth, -SCORE_INFINITE, SCORE_INFINITE);
@@ -114,10 +124,10 @@ struct Root {
     int16_t bestscore;
     if (s >= SCORE_REAL_MIN) {
       bestscore = s;
-      pending = false;
+      openWindow = false;
     } else {
       bestscore = -SCORE_INFINITE;
-      pending = true;
+      openWindow = true;
     }
 
     // The other moves, with a null window once a bound is known.
@@ -128,13 +138,13 @@ struct Root {
       if (m == searchedFirst) continue;
       announce(depth, m, ++number);
       domove(pos, m);
-      if (pending) {
+      if (openWindow) {
         s = child(depth, bestscore, SCORE_INFINITE);
       } else {
         s = child(depth, bestscore, int16_t(bestscore + 1));
         if (s > bestscore && !w.aborted) {
           report_new_best(depth, bestscore, m);
-          pending = true;
+          openWindow = true;
           s = child(depth, bestscore, SCORE_INFINITE);
         }
       }
@@ -143,7 +153,7 @@ struct Root {
       list[k] = with_order(list[k], s);
       if (s > bestscore) {
         bestscore = s;
-        pending = false;
+        openWindow = false;
         best = list[k];
       }
     }
@@ -152,24 +162,24 @@ struct Root {
 
   // Iteration `depth` of one best line: one pass over all root moves, the
   // best move first; then the list re-sorted by the new scores (the first
-  // move keeps its old order value) and the iteration reported. Returns
-  // false when a hard stop cut it short.
-  bool one_line(int depth, Move& best, int16_t& bestscore, MoveLine& pv) {
-    bestscore = pass(0, depth, best);
+  // move keeps its old order value) and the iteration's line kept and
+  // reported. Returns false when a hard stop cut it short.
+  bool one_line(int depth, Move& best) {
+    const int16_t bestscore = pass(0, depth, best);
     if (w.aborted) return false;
     sort_moves(list, n);
-    pv = line_of(best, depth);
-    report_line(depth, bestscore, best, pv, 1);
+    keep_line(0, depth, best, bestscore);
+    finish_iteration(depth, 1);
     return true;
   }
 
   // Iteration `depth` of several best lines: pass j searches the moves not
   // yet taken by the lines before it, starting with line j of the last
   // iteration, and its best move becomes line j (list[j]) with its score.
-  // Then the lines are sorted by score, the other moves by theirs, and every
-  // line is reported, the best first.
-  bool several_lines(int depth, int lines, Move& best, int16_t& bestscore, MoveLine& pv) {
-    for (int j = 0; j < lines; ++j) {
+  // Then the lines are sorted by score, the other moves by theirs, and the
+  // lines are kept and reported, the best first.
+  bool several_lines(int depth, int count, Move& best) {
+    for (int j = 0; j < count; ++j) {
       Move first = depth == 1 ? (j == 0 ? best : list[j]) : list[j];
       if (!move_in_list(list + j, n - j, first)) first = list[j];
       const int16_t s = pass(j, depth, first);
@@ -180,15 +190,11 @@ struct Root {
       for (; at > j; --at) list[at] = list[at - 1];
       list[j] = taken;
     }
-    sort_moves(list, lines);
-    sort_moves(list + lines, n - lines);
+    sort_moves(list, count);
+    sort_moves(list + count, n - count);
     best = list[0];
-    bestscore = move_order(list[0]);
-    for (int j = 0; j < lines; ++j) {
-      const MoveLine line = line_of(list[j], depth);
-      if (j == 0) pv = line;
-      report_line(depth, move_order(list[j]), list[j], line, j + 1);
-    }
+    for (int j = 0; j < count; ++j) keep_line(j, depth, list[j], move_order(list[j]));
+    finish_iteration(depth, count);
     return true;
   }
 };
@@ -238,21 +244,19 @@ SearchResult rootsearch(Worker& w, const Game& game, const RootMoves& root,
   for (int k = 0; k < n; ++k) list[k] = root.moves[k];
 
   // Step 4: the first root move, the table's when it has one.
-  Move best = first_root_move(w, rootKey, list, n);
+  const Move first = first_root_move(w, rootKey, list, n);
+  Move best = first;
 
   // Step 5: the front end hears that the iterations begin.
   if (reporter != nullptr) reporter->search_started();
 
-  // Step 6: one best line, or several (never more than there are moves).
-  Root search{w, game, reporter, rootPly, undo_point(pos), list, n};
+  // Step 6: one best line, or several (never more than there are moves, nor
+  // than a result holds).
+  Root search{w,    game, reporter,     rootPly,          undo_point(pos),
+              list, n,    result.lines, result.lineCount, result.linesNodes};
   const int multiPv = w.limits.multiPv;
-  const int lines = multiPv <= 1 ? 1 : multiPv < n ? multiPv : n;
-  int16_t bestscore = -SCORE_INFINITE;
-  MoveLine pv{};
-  // What the last completed iteration found; a stopped iteration is dropped.
-  Move doneBest = best;
-  int16_t doneScore = bestscore;
-  MoveLine donePv{};
+  int lines = multiPv <= 1 ? 1 : multiPv < n ? multiPv : n;
+  if (lines > MAX_ROOT_LINES) lines = MAX_ROOT_LINES;
   // Step 7: iterations 1, 2, 3, ... while the deadline has not passed. This
   // is the only time test of the search: an iteration that has begun always
   // runs to its end.
@@ -261,12 +265,8 @@ SearchResult rootsearch(Worker& w, const Game& game, const RootMoves& root,
     if (i < maxDepth && skips_iteration(w.id, i)) continue;
     w.depth = i;
     const NodeCount nodesBefore = w.stats.nodes;
-    const bool done = lines == 1 ? search.one_line(i, best, bestscore, pv)
-                                 : search.several_lines(i, lines, best, bestscore, pv);
+    const bool done = lines == 1 ? search.one_line(i, best) : search.several_lines(i, lines, best);
     if (!done) break;
-    doneBest = best;
-    doneScore = bestscore;
-    donePv = pv;
     result.depth = i;
     // An iteration that counted no node found every root move a repetition
     // draw; so would every deeper one.
@@ -281,21 +281,16 @@ SearchResult rootsearch(Worker& w, const Game& game, const RootMoves& root,
     }
   }
 
-  // Step 8: the statistics, the move and its line. After a hard stop these
-  // are the last completed iteration's.
+  // Step 8: the statistics and the move to play, the best line's. After a
+  // hard stop the lines are the last completed iteration's; with none, the
+  // move is the first one searched, with no score.
   w.stats.seconds = cpu_seconds_between(w.clock.startCpu, w.clocks.cpu_clock());
-  result.best = doneBest;
-  result.score = doneScore;
-  result.pv = donePv;
+  result.played = 0;
+  result.best = result.lineCount > 0 ? result.lines[0].move : first;
+  result.score = result.lineCount > 0 ? result.lines[0].score : -SCORE_INFINITE;
   result.aborted = w.aborted;
   result.searched = true;
   result.selDepth = w.maxPly - rootPly;
   result.stats = w.stats;
   return result;
-}
-
-SearchProgress finished_iteration(const SearchResult& result, int rootPly, int centiseconds,
-                                  NodeCount nodes) {
-  return {result.depth,   result.score, centiseconds, nodes, result.best, result.pv, rootPly, 1,
-          result.selDepth};
 }

@@ -11,20 +11,30 @@
 #include "search/worker.h"
 
 struct SearchResult {
-  Move best;     // NO_MOVE when the side to move has no move
-  int score;     // of the last completed iteration; -32000 when none completed
+  Move best;     // the move to play; NO_MOVE when the side to move has no move
+  int score;     // the played line's; -32000 when no iteration completed
   int depth;     // the last completed iteration, 0 for none
   bool aborted;  // a hard limit ended the search inside an iteration
   bool searched; // false: no search ran (no legal move, or a book move): no score
   bool bookMove; // the move came from the opening book
   int selDepth;  // the deepest ply from the root the search reached
-  // The principal variation of the last completed iteration, starting with
-  // `best` (empty when no iteration completed).
-  MoveLine pv;
+  // The lines of the last completed iteration, the best first (none when no
+  // iteration completed), and which of them is played: the best, unless a
+  // level chose a lesser one.
+  RootLine lines[MAX_ROOT_LINES];
+  int lineCount;
+  int played;
+  // The nodes counted (by every worker of the search) when the lines were
+  // complete.
+  NodeCount linesNodes;
   SearchStatistics stats;
 
-  // The reply the variation expects to `best`, or NO_MOVE.
-  Move ponder() const { return pv.length >= 2 && pv.moves[0] == best ? pv.moves[1] : NO_MOVE; }
+  // The reply the played line expects to `best`, or NO_MOVE.
+  Move ponder() const {
+    if (lineCount == 0) return NO_MOVE;
+    const MoveLine& pv = lines[played].pv;
+    return pv.length >= 2 && pv.moves[0] == best ? pv.moves[1] : NO_MOVE;
+  }
 };
 
 // Searches the game's position with the worker among the root moves `root`
@@ -34,9 +44,3 @@ struct SearchResult {
 // main worker stops it or it reaches the depth limit.
 SearchResult rootsearch(Worker& w, const Game& game, const RootMoves& root,
                         const SearchLimits& limits, SearchReporter* reporter);
-
-// The report of a finished iteration of a search that ended, as the front end
-// hears of one: the result's depth, score, move, line and deepest ply, at
-// `centiseconds` and `nodes`.
-SearchProgress finished_iteration(const SearchResult& result, int rootPly, int centiseconds,
-                                  NodeCount nodes);

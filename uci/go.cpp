@@ -340,6 +340,9 @@ int uci_go(UciSession& s, const char* line) {
   const SearchResult result =
       think_at_strength(s.engine, game, limits, &s.reporter, uci_strength(s));
   const Move best = result.best;
+  // The lines shown end with the one played: a helper's deeper line, or a
+  // level's lesser choice.
+  s.reporter.lines_played(result, game.ply);
 
   if (best == NO_MOVE) {
     uci_send(in_check(game.pos.board, game.pos.side) ? "info depth 0 score mate 0"

@@ -58,7 +58,7 @@ constexpr UciOption Options[] = {
     // Not offered where the system runs one thread alone.
     uci_spin("Threads", &UciOptions::threads, 1, 1, MAX_THREADS, start_threads)
         .capped_by(system_thread_limit),
-    uci_spin("MultiPV", &UciOptions::multiPv, 1, 1, 64),
+    uci_spin("MultiPV", &UciOptions::multiPv, 1, 1, UCI_MULTIPV_MAX),
     // The GUI's own setting: pondering is its "go ponder".
     uci_check("Ponder", &UciOptions::ponder, false),
     uci_check("UCI_LimitStrength", &UciOptions::limitStrength, false),

@@ -31,6 +31,8 @@ struct UciOptions {
 
 // The Move Overhead that the clock assumes unless a GUI sets another.
 constexpr int UCI_OVERHEAD_DEFAULT = 50;
+// The most best lines a search shows (a search result holds every one).
+constexpr int UCI_MULTIPV_MAX = 64;
 
 enum class UciOptionType { SPIN, CHECK, COMBO, STRING, BUTTON };
 

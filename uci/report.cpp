@@ -17,26 +17,68 @@ unsigned long long per_second(unsigned long long nodes, int64_t ms) {
   return nodes * 1000ull / (unsigned long long)(ms > 0 ? ms : 1);
 }
 
+static_assert(UCI_MULTIPV_MAX <= MAX_ROOT_LINES, "a search result holds every line shown");
+
+// Whether two lines read alike in an info line's fields that tell lines
+// apart: depth, score and variation.
+bool same_line(const RootLine& a, const RootLine& b) {
+  if (a.depth != b.depth || a.score != b.score || a.pv.length != b.pv.length) return false;
+  for (int k = 0; k < a.pv.length; ++k) {
+    if (!(a.pv.moves[k] == b.pv.moves[k])) return false;
+  }
+  return true;
+}
+
+// The lines a search's result ends with on a front end that shows
+// `multiPv` of them: the best ones, the last of them the played line when
+// it is not among them. Writes them to `out` and returns how many.
+int shown_lines(const SearchResult& result, int multiPv, RootLine* out) {
+  const int n = result.lineCount < multiPv ? result.lineCount : multiPv;
+  for (int j = 0; j < n; ++j) out[j] = result.lines[j];
+  if (n > 0 && result.played >= n) out[n - 1] = result.lines[result.played];
+  return n;
+}
+
 } // namespace
 
-void UciReporter::iteration_done(const SearchProgress& p) {
+void UciReporter::search_started() { printedCount_ = 0; }
+
+void UciReporter::print_line(const RootLine& l, int number, NodeCount count, int selDepth,
+                             int rootPly) {
   int64_t ms = clocks_.wall_ms() - searchStartMs;
   if (ms < 0) ms = 0;
-  const unsigned long long nodes = p.nodes;
+  const unsigned long long nodes = count;
   char score[32], multipv[24] = "";
   // Several lines are numbered, the best first.
-  if (options_.multiPv > 1) snprintf(multipv, sizeof multipv, " multipv %d", p.line);
+  if (options_.multiPv > 1) snprintf(multipv, sizeof multipv, " multipv %d", number);
   // 6 characters a move, up to MAX_PV_LENGTH moves, and the fields before.
   char line[180 + 6 * MAX_PV_LENGTH];
   int n = snprintf(line, sizeof line,
-                   "info depth %d seldepth %d%s score %s nodes %llu nps %llu time %lld pv", p.depth,
-                   p.selDepth, multipv, uci_score_text(p.score, p.rootPly, score, sizeof score),
-                   nodes, per_second(nodes, ms), (long long)ms);
-  for (int k = 0; k < p.pv.length && n < int(sizeof line) - 8; ++k) {
+                   "info depth %d seldepth %d%s score %s nodes %llu nps %llu time %lld pv", l.depth,
+                   selDepth, multipv, uci_score_text(l.score, rootPly, score, sizeof score), nodes,
+                   per_second(nodes, ms), (long long)ms);
+  for (int k = 0; k < l.pv.length && n < int(sizeof line) - 8; ++k) {
     char text[8];
-    n += snprintf(line + n, sizeof line - size_t(n), " %s", move_text(p.pv.moves[k], text));
+    n += snprintf(line + n, sizeof line - size_t(n), " %s", move_text(l.pv.moves[k], text));
   }
   uci_send(line);
+  printed_[number - 1] = l;
+  if (number > printedCount_) printedCount_ = number;
+}
+
+void UciReporter::iteration_done(const IterationDone& it) {
+  const int n = it.count < options_.multiPv ? it.count : options_.multiPv;
+  for (int j = 0; j < n; ++j)
+    print_line(it.lines[j], j + 1, it.nodes, it.lines[j].selDepth, it.rootPly);
+}
+
+void UciReporter::lines_played(const SearchResult& result, int rootPly) {
+  RootLine shown[MAX_ROOT_LINES];
+  const int n = shown_lines(result, options_.multiPv, shown);
+  for (int j = 0; j < n; ++j) {
+    if (j < printedCount_ && same_line(printed_[j], shown[j])) continue;
+    print_line(shown[j], j + 1, result.linesNodes, result.selDepth, rootPly);
+  }
 }
 
 void UciReporter::progress(const SearchTick& t) {

@@ -9,10 +9,10 @@
 namespace {
 
 // One thinking line: iteration, score, CPU centiseconds, nodes and the move.
-void thinking_line(const SearchProgress& p) {
+void thinking_line(int depth, int score, int centiseconds, NodeCount nodes, Move move) {
   char text[8];
-  std::printf("%i %i %i %llu ", p.depth, p.score, p.centiseconds, (unsigned long long)p.nodes);
-  std::printf("%s\n", move_text(p.move, text));
+  std::printf("%i %i %i %llu ", depth, score, centiseconds, (unsigned long long)nodes);
+  std::printf("%s\n", move_text(move, text));
   std::fflush(stdout);
 }
 
@@ -20,9 +20,16 @@ void thinking_line(const SearchProgress& p) {
 
 void XboardReporter::search_started() { std::printf("depth score time nodes move\n"); }
 
-void XboardReporter::iteration_done(const SearchProgress& progress) { thinking_line(progress); }
+// A line for each of the iteration's lines, the best first.
+void XboardReporter::iteration_done(const IterationDone& it) {
+  for (int j = 0; j < it.count; ++j)
+    thinking_line(it.depth, it.lines[j].score, it.centiseconds, it.nodes, it.lines[j].move);
+}
 
-void XboardReporter::new_best(const SearchProgress& progress) { thinking_line(progress); }
+// The move that beat the best, with the score it beat.
+void XboardReporter::new_best(const NewBest& b) {
+  thinking_line(b.depth, b.beaten, b.centiseconds, b.nodes, b.move);
+}
 
 // Appends the statistics line to the log file. When the log cannot be opened
 // (a read-only directory, a directory of that name) the line is lost and the

@@ -12,8 +12,8 @@ public:
   const char* statsLogPath = "orvast.dbg";
 
   void search_started() override;
-  void iteration_done(const SearchProgress& progress) override;
-  void new_best(const SearchProgress& progress) override;
+  void iteration_done(const IterationDone& iteration) override;
+  void new_best(const NewBest& best) override;
   void search_finished(const SearchStatistics& stats) override;
   void book_move(Move m) override;
   void book_key_missing(HashKey key) override;

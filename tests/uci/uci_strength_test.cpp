@@ -4,6 +4,7 @@
 // search does.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -90,15 +91,59 @@ TEST(UciStrength, MultiPvShowsAtMostTheLevelsLines) {
     if (iteration_line(l)) last = l;
   EXPECT_EQ(field(last, "pv"), best);
 
-  // Three lines: each iteration shows lines 1, 2, 3.
+  // Three lines: each iteration shows lines 1, 2, 3; after them at most
+  // line 3 again, the played one.
   a.e.send("setoption name MultiPV value 3");
   lines = a.e.search("go depth 96");
   std::vector<std::string> numbers;
   for (const auto& l : lines)
     if (iteration_line(l)) numbers.push_back(field(l, "multipv"));
+  if (numbers.size() % 3 == 1) {
+    EXPECT_EQ(numbers.back(), "3");
+    numbers.pop_back();
+  }
   ASSERT_GE(numbers.size(), 3u);
   for (size_t k = 0; k < numbers.size(); ++k) EXPECT_EQ(numbers[k], std::to_string(k % 3 + 1));
   EXPECT_TRUE(start_position_move(bestmove_of(lines)));
+}
+
+// The first move of the last line printed in each place ("1" without a
+// multipv field): what a GUI shows when the search is over.
+std::map<std::string, std::string> shown_at_end(const std::vector<std::string>& lines) {
+  std::map<std::string, std::string> shown;
+  for (const auto& l : lines) {
+    if (!iteration_line(l)) continue;
+    const std::string place = field(l, "multipv");
+    shown[place.empty() ? "1" : place] = field(l, "pv");
+  }
+  return shown;
+}
+
+TEST(UciStrength, TheLinesShownEndWithTheOnePlayed) {
+  // The lowest level weighs 8 lines; here its search completes one
+  // iteration, whose best three are e2d3, d1d3 and d1d2. With seed 4 the
+  // level plays h2h3, a lesser line: the last place shown ends with it. With
+  // seed 5 it plays d1d3, already shown. With one line shown, that line
+  // ends as the played one. (The moves played are the level's own, pinned.)
+  const struct {
+    int seed, multiPv;
+    std::string played;
+    std::map<std::string, std::string> shown;
+  } cases[] = {
+      {4, 3, "h2h3", {{"1", "e2d3"}, {"2", "d1d3"}, {"3", "h2h3"}}},
+      {5, 3, "d1d3", {{"1", "e2d3"}, {"2", "d1d3"}, {"3", "d1d2"}}},
+      {4, 1, "h2h3", {{"1", "h2h3"}}},
+      {5, 1, "d1d3", {{"1", "d1d3"}}},
+  };
+  for (const auto& c : cases) {
+    AtLevel a(STRENGTH_ELO_MIN);
+    a.e.send("setoption name Random Seed value " + std::to_string(c.seed));
+    a.e.send("setoption name MultiPV value " + std::to_string(c.multiPv));
+    a.e.send("position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N2N2/PP2BPPP/R2QKB1R w KQ - 0 9");
+    const auto lines = a.e.search("go depth 6");
+    EXPECT_EQ(bestmove_of(lines), c.played) << c.seed << " " << c.multiPv;
+    EXPECT_EQ(shown_at_end(lines), c.shown) << c.seed << " " << c.multiPv;
+  }
 }
 
 TEST(UciStrength, ATimedMoveStillAnswersIsreadyAndStop) {

@@ -83,7 +83,9 @@ TEST(StrengthChoice, FavoursBetterLinesAndNeverPassesTheCap) {
   StrengthModel m{0, 6, 40, 200};
   // Lines as a search reports them, best first: two equal best, then lines
   // 40 and 80 below, one at the cap and one past it.
-  const StrengthLine lines[] = {{1, 50}, {2, 50}, {3, 10}, {4, -30}, {5, -150}, {6, -151}};
+  const int scores[] = {50, 50, 10, -30, -150, -151};
+  RootLine lines[6] = {};
+  for (int k = 0; k < 6; ++k) lines[k] = {Move{uint64_t(k + 1)}, scores[k]};
   std::map<int, int> picks;
   const int draws = 60000;
   for (int k = 0; k < draws; ++k) ++picks[strength_choice(m, lines, 6, strength_random(9, 0, k))];

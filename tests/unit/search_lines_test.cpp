@@ -32,12 +32,12 @@ TEST_F(LinesTest, EachIterationReportsItsLinesBestFirst) {
   SearchLimits limits = depth_limits(5);
   limits.multiPv = 3;
   const SearchResult r = run(Middlegame, limits);
-  const std::vector<SearchProgress> lines = rec.of(RecordingReporter::ITERATION);
+  const std::vector<LineReport> lines = rec.of(RecordingReporter::ITERATION);
   ASSERT_EQ(lines.size(), 5u * 3u);
   for (int depth = 1; depth <= 5; ++depth) {
     std::set<uint64_t> moves;
     for (int j = 0; j < 3; ++j) {
-      const SearchProgress& line = lines[size_t(3 * (depth - 1) + j)];
+      const LineReport& line = lines[size_t(3 * (depth - 1) + j)];
       EXPECT_EQ(line.depth, depth);
       EXPECT_EQ(line.line, j + 1);
       moves.insert(move_id(line.move).bits);
@@ -45,9 +45,47 @@ TEST_F(LinesTest, EachIterationReportsItsLinesBestFirst) {
     }
     EXPECT_EQ(moves.size(), 3u) << "three different moves at depth " << depth;
   }
-  // The move played and its score are line 1's of the last iteration.
+  // The result holds the last iteration's lines as reported, exact; the
+  // move played and its score are line 1's.
+  ASSERT_EQ(r.lineCount, 3);
+  for (int j = 0; j < 3; ++j) {
+    const LineReport& line = lines[size_t(12 + j)];
+    const RootLine& kept = r.lines[j];
+    EXPECT_EQ(move_id(kept.move), move_id(line.move)) << j;
+    EXPECT_EQ(kept.score, line.score) << j;
+    EXPECT_EQ(kept.bound, ScoreBound::EXACT) << j;
+    EXPECT_EQ(kept.depth, 5) << j;
+    ASSERT_EQ(kept.pv.length, line.pv.length) << j;
+    ASSERT_GE(kept.pv.length, 1) << j;
+    EXPECT_EQ(kept.pv.moves[0], kept.move) << j;
+  }
+  EXPECT_EQ(r.played, 0);
   EXPECT_EQ(move_id(r.best), move_id(lines[12].move));
   EXPECT_EQ(r.score, lines[12].score);
+}
+
+TEST_F(LinesTest, AStoppedIterationLeavesTheLinesOfTheLastCompletedOne) {
+  // Caps inside the first iteration and inside later ones: the result holds
+  // the lines of the last iteration reported, or none.
+  int stops = 0;
+  for (unsigned long cap : {300ul, 3000ul, 20000ul, 60000ul}) {
+    SCOPED_TRACE(cap);
+    SearchLimits limits = depth_limits(8);
+    limits.multiPv = 3;
+    limits.nodeLimit = cap;
+    const SearchResult r = run(Middlegame, limits);
+    stops += r.aborted;
+    const std::vector<LineReport> lines = rec.of(RecordingReporter::ITERATION);
+    ASSERT_EQ(r.lineCount, lines.empty() ? 0 : 3);
+    ASSERT_EQ(size_t(r.depth) * 3, lines.size());
+    for (int j = 0; j < r.lineCount; ++j) {
+      const LineReport& line = lines[lines.size() - 3 + size_t(j)];
+      EXPECT_EQ(move_id(r.lines[j].move), move_id(line.move)) << j;
+      EXPECT_EQ(r.lines[j].score, line.score) << j;
+      EXPECT_EQ(r.lines[j].depth, r.depth) << j;
+    }
+  }
+  EXPECT_EQ(stops, 4);
 }
 
 TEST_F(LinesTest, NoMoreLinesThanMoves) {
@@ -55,9 +93,9 @@ TEST_F(LinesTest, NoMoreLinesThanMoves) {
   SearchLimits limits = depth_limits(3);
   limits.multiPv = 5;
   const SearchResult r = run("k7/8/1K6/8/8/8/8/2Q5 b - - 0 1", limits);
-  const std::vector<SearchProgress> lines = rec.of(RecordingReporter::ITERATION);
+  const std::vector<LineReport> lines = rec.of(RecordingReporter::ITERATION);
   ASSERT_EQ(lines.size(), 3u);
-  for (const SearchProgress& line : lines) EXPECT_EQ(text_of(line.move), "a8b8");
+  for (const LineReport& line : lines) EXPECT_EQ(text_of(line.move), "a8b8");
   EXPECT_EQ(text_of(r.best), "a8b8");
 }
 
@@ -80,7 +118,7 @@ TEST_F(LinesTest, SearchMovesRestrictTheRoot) {
   limits.searchMoveCount = 2;
   limits.multiPv = 3;
   run(Middlegame, limits);
-  for (const SearchProgress& line : rec.of(RecordingReporter::ITERATION)) {
+  for (const LineReport& line : rec.of(RecordingReporter::ITERATION)) {
     EXPECT_TRUE(line.move == a2a4 || line.move == h2h3);
     EXPECT_LE(line.line, 2) << "two moves, two lines";
   }
@@ -169,6 +207,13 @@ TEST(EngineThreads, BackAtOneThreadTheSearchIsExactlyTheSingleOne) {
   char text[8];
   EXPECT_NE(legal_move_from_text(g2.pos, move_text(parallel.best, text)), NO_MOVE);
   EXPECT_GE(parallel.depth, 6);
+  // Whichever worker's result is played, its move, score and depth are
+  // those of its best line.
+  ASSERT_EQ(parallel.lineCount, 1);
+  EXPECT_EQ(parallel.played, 0);
+  EXPECT_EQ(parallel.best, parallel.lines[0].move);
+  EXPECT_EQ(parallel.score, parallel.lines[0].score);
+  EXPECT_EQ(parallel.lines[0].depth, parallel.depth);
 
   engine.set_threads(1);
   engine.clear_hash();

@@ -33,7 +33,7 @@ TEST(SearchReport, ReporterHearsEveryIterationAndNothingIsPrinted) {
   EXPECT_EQ(rec.reports.back().kind, RecordingReporter::FINISHED);
   EXPECT_EQ(rec.count(RecordingReporter::STARTED), 1);
   EXPECT_EQ(rec.count(RecordingReporter::FINISHED), 1);
-  const std::vector<SearchProgress> iterations = rec.of(RecordingReporter::ITERATION);
+  const std::vector<LineReport> iterations = rec.of(RecordingReporter::ITERATION);
   ASSERT_EQ(iterations.size(), 5u);
   for (size_t i = 0; i < iterations.size(); ++i) {
     EXPECT_EQ(iterations[i].depth, int(i) + 1);
@@ -44,25 +44,23 @@ TEST(SearchReport, ReporterHearsEveryIterationAndNothingIsPrinted) {
     EXPECT_LE(iterations[i].pv.length, int(i) + 1);
     EXPECT_EQ(iterations[i].pv.moves[0], iterations[i].move);
   }
-  const SearchProgress& last = iterations.back();
+  const LineReport& last = iterations.back();
   EXPECT_EQ(last.move, r.best);
   EXPECT_EQ(last.score, r.score);
   EXPECT_EQ(last.nodes, r.stats.nodes);
-  // The result carries the variation last reported, and its second move as
-  // the reply to ponder on.
-  ASSERT_EQ(r.pv.length, last.pv.length);
-  for (int k = 0; k < r.pv.length; ++k) EXPECT_EQ(r.pv.moves[k], last.pv.moves[k]) << k;
-  ASSERT_GE(r.pv.length, 2);
+  // The result carries the line last reported, exact, and its second move
+  // as the reply to ponder on.
+  ASSERT_EQ(r.lineCount, 1);
+  EXPECT_EQ(r.played, 0);
+  EXPECT_EQ(r.lines[0].bound, ScoreBound::EXACT);
+  EXPECT_EQ(r.lines[0].depth, 5);
+  EXPECT_EQ(r.lines[0].selDepth, last.selDepth);
+  EXPECT_EQ(r.linesNodes, last.nodes);
+  ASSERT_EQ(r.lines[0].pv.length, last.pv.length);
+  for (int k = 0; k < last.pv.length; ++k) EXPECT_EQ(r.lines[0].pv.moves[k], last.pv.moves[k]) << k;
+  ASSERT_GE(last.pv.length, 2);
   EXPECT_EQ(r.ponder(), last.pv.moves[1]);
-  // A new best is reported with its move alone.
-  int bests = 0;
-  for (const RecordingReporter::Report& report : rec.reports) {
-    if (report.kind != RecordingReporter::NEW_BEST) continue;
-    ++bests;
-    ASSERT_EQ(report.progress.pv.length, 1);
-    EXPECT_EQ(report.progress.pv.moves[0], report.progress.move);
-  }
-  EXPECT_GT(bests, 0);
+  EXPECT_GT(rec.count(RecordingReporter::NEW_BEST), 0);
   // With no reporter at all the search is the same and silent.
   engine->clear_hash();
   testing::internal::CaptureStdout();
@@ -200,22 +198,22 @@ TEST(SearchReport, SearchReturnsTheVariationOfItsMove) {
   const Game game = game_of(p);
   const SearchResult r =
       rootsearch(*rig.worker, game, make_root_moves(game.pos, limits), limits, nullptr);
-  ASSERT_GE(r.pv.length, 2);
-  EXPECT_LE(r.pv.length, 6);
-  EXPECT_EQ(r.pv.moves[0], r.best);
-  EXPECT_EQ(r.ponder(), r.pv.moves[1]);
+  ASSERT_GE(r.lines[0].pv.length, 2);
+  EXPECT_LE(r.lines[0].pv.length, 6);
+  EXPECT_EQ(r.lines[0].pv.moves[0], r.best);
+  EXPECT_EQ(r.ponder(), r.lines[0].pv.moves[1]);
   // It is the line the table holds after the search, walked from the root.
   Move pv[MAX_PV_LENGTH];
   const int n = tt_principal_variation(rig.table, p, pv, 6, r.best);
   EXPECT_TRUE(same_position(p, before));
-  ASSERT_EQ(n, r.pv.length);
-  for (int k = 0; k < n; ++k) EXPECT_EQ(pv[k], r.pv.moves[k]) << k;
+  ASSERT_EQ(n, r.lines[0].pv.length);
+  for (int k = 0; k < n; ++k) EXPECT_EQ(pv[k], r.lines[0].pv.moves[k]) << k;
   // Every move of the line is legal where it stands.
   Position at = p;
   for (int k = 0; k < n; ++k) {
     char text[8];
-    const Move legal = legal_move_from_text(at, move_text(r.pv.moves[k], text));
-    ASSERT_EQ(legal, r.pv.moves[k]) << k;
+    const Move legal = legal_move_from_text(at, move_text(r.lines[0].pv.moves[k], text));
+    ASSERT_EQ(legal, r.lines[0].pv.moves[k]) << k;
     domove(at, legal);
   }
 }

@@ -269,7 +269,7 @@ TEST_F(RootSearchTest, LongGamesStayInsideHistory) {
     EXPECT_GT(r.stats.nodes, 20u) << ply;
     EXPECT_LT(r.stats.nodes, 100000u) << ply;
     EXPECT_LT(r.stats.moves, 1000000u) << ply;
-    const std::vector<SearchProgress> its = rec.of(RecordingReporter::ITERATION);
+    const std::vector<LineReport> its = rec.of(RecordingReporter::ITERATION);
     ASSERT_EQ(its.size(), 3u) << ply;
     EXPECT_EQ(its.back().nodes, r.stats.nodes) << ply;
   }

@@ -109,25 +109,46 @@ inline std::ostream& operator<<(std::ostream& os, const Counters& c) {
             << ", alpha " << c.alphaCuts << ", tt " << c.ttMove << "}";
 }
 
-// Records every report of a search (and of the engine's book), in order.
+// One line of a finished iteration as reported (`line` counts from 1), or a
+// new best (`score` the score it beat, no variation, `line` 0).
+struct LineReport {
+  int depth;
+  int score;
+  int centiseconds;
+  NodeCount nodes;
+  Move move;
+  MoveLine pv;
+  int rootPly;
+  int line;
+  int selDepth;
+};
+
+// Records every report of a search (and of the engine's book), in order; an
+// iteration as one ITERATION report for each of its lines.
 class RecordingReporter : public EngineReporter {
 public:
   enum Kind { STARTED, ITERATION, NEW_BEST, FINISHED, BOOK_MOVE, BOOK_KEY_MISSING, NO_BOOK };
   struct Report {
     Kind kind;
-    SearchProgress progress; // ITERATION and NEW_BEST
-    SearchStatistics stats;  // FINISHED
-    Move move;               // BOOK_MOVE
-    HashKey key;             // BOOK_KEY_MISSING
+    LineReport progress;    // ITERATION and NEW_BEST
+    SearchStatistics stats; // FINISHED
+    Move move;              // BOOK_MOVE
+    HashKey key;            // BOOK_KEY_MISSING
   };
   std::vector<Report> reports;
 
   void search_started() override { reports.push_back({STARTED, {}, {}, NO_MOVE, 0}); }
-  void iteration_done(const SearchProgress& p) override {
-    reports.push_back({ITERATION, p, {}, NO_MOVE, 0});
+  void iteration_done(const IterationDone& it) override {
+    for (int j = 0; j < it.count; ++j) {
+      const RootLine& l = it.lines[j];
+      const LineReport line{it.depth, l.score,    it.centiseconds, it.nodes,  l.move,
+                            l.pv,     it.rootPly, j + 1,           l.selDepth};
+      reports.push_back({ITERATION, line, {}, NO_MOVE, 0});
+    }
   }
-  void new_best(const SearchProgress& p) override {
-    reports.push_back({NEW_BEST, p, {}, NO_MOVE, 0});
+  void new_best(const NewBest& b) override {
+    const LineReport best{b.depth, b.beaten, b.centiseconds, b.nodes, b.move, {}, b.rootPly, 0, 0};
+    reports.push_back({NEW_BEST, best, {}, NO_MOVE, 0});
   }
   void search_finished(const SearchStatistics& s) override {
     reports.push_back({FINISHED, {}, s, NO_MOVE, 0});
@@ -143,8 +164,8 @@ public:
     for (const Report& r : reports) n += r.kind == kind;
     return n;
   }
-  std::vector<SearchProgress> of(Kind kind) const {
-    std::vector<SearchProgress> out;
+  std::vector<LineReport> of(Kind kind) const {
+    std::vector<LineReport> out;
     for (const Report& r : reports) {
       if (r.kind == kind) out.push_back(r.progress);
     }
@@ -161,7 +182,7 @@ public:
     for (const Report& r : reports) {
       if (r.kind == STARTED) out += "depth score time nodes move\n";
       if (r.kind != ITERATION && r.kind != NEW_BEST) continue;
-      const SearchProgress& p = r.progress;
+      const LineReport& p = r.progress;
       out += std::to_string(p.depth) + " " + std::to_string(p.score) + " " +
              (withTime ? std::to_string(p.centiseconds) : std::string("_")) + " " +
              std::to_string(p.nodes) + " " + text_of(p.move) + "\n";
