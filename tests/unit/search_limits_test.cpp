@@ -36,7 +36,10 @@ TEST(SearchLimits, MadeWithOnlyADepthTheySearchToIt) {
     EXPECT_TRUE(r.searched) << threads;
     EXPECT_EQ(r.depth, 6) << threads;
     EXPECT_GT(r.stats.nodes, 0u) << threads;
-    EXPECT_FALSE(r.aborted) << threads;
+    // Alone, nothing cuts the search off. Beside a helper, the first worker
+    // to complete depth 6 stops the other inside its iteration, whichever
+    // the scheduler lets finish first: the played result is still depth 6.
+    if (threads == 1) EXPECT_FALSE(r.aborted);
   }
 }
 
