@@ -235,7 +235,7 @@ bool tt_move_fits(const Position& pos, Move m) {
 int16_t alphabeta(Worker& w, int depth, int ply, int16_t alpha, int16_t beta, NodeFlags flags) {
   // Step 0: the hard stop. Nothing is recorded or stored once it has fired.
   if (w.stopped()) return 0;
-  w.reached(ply);
+  w.note_ply_reached(ply);
   Position& pos = w.pos;
   TranspositionTable& table = *w.table;
   const int side = pos.side;

@@ -10,7 +10,7 @@
 int16_t qsearch(Worker& w, int ply, int16_t alpha, int16_t beta, bool counted) {
   // The hard stop: a stopped search unwinds at once.
   if (w.stopped()) return 0;
-  w.reached(ply);
+  w.note_ply_reached(ply);
   Position& pos = w.pos;
 
   // Step 1: count the node (internal iterative deepening searches uncounted).

@@ -118,7 +118,7 @@ struct Worker {
   }
 
   // Notes a node at absolute ply `ply` (for the deepest ply reached).
-  void reached(int ply) {
+  void note_ply_reached(int ply) {
     if (ply > maxPly) maxPly = ply;
   }
 

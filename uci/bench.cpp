@@ -21,7 +21,7 @@ public:
     char line[128], text[8];
     snprintf(line, sizeof line, "position %d: bestmove %s nodes %llu", index + 1,
              move_text(result.best, text), (unsigned long long)result.stats.nodes);
-    uci_send(line);
+    send_line(line);
   }
 };
 
@@ -38,33 +38,33 @@ private:
 
 } // namespace
 
-void uci_bench(UciSession& s, int depth) {
+void print_bench(UciSession& s, int depth) {
   BenchLines lines;
   StatisticsOnly quiet(s.reporter);
   const BenchTotals totals = run_bench(s.engine, s.game, depth, &quiet, &lines);
   const int64_t ms = totals.wallMs > 0 ? totals.wallMs : 1;
   char line[128];
   snprintf(line, sizeof line, "Nodes searched: %llu", (unsigned long long)totals.nodes);
-  uci_send(line);
+  send_line(line);
   snprintf(line, sizeof line, "Nodes/second: %llu",
            (unsigned long long)totals.nodes * 1000ull / (unsigned long long)ms);
-  uci_send(line);
+  send_line(line);
   // The game is the start position again, on a fresh table.
   s.engine.clear_hash();
-  uci_set_start_position(s);
+  set_start_position(s);
 }
 
-int uci_bench_command(UciSession& s, const char* line) {
+int command_bench(UciSession& s, const char* line) {
   int depth = BENCH_DEFAULT_DEPTH;
   char word[16], given[32];
-  uci_next_word(uci_next_word(line, word, sizeof word), given, sizeof given);
+  next_word(next_word(line, word, sizeof word), given, sizeof given);
   if (given[0] != '\0' && !read_bench_depth(given, depth)) {
     char notice[96];
     snprintf(notice, sizeof notice, "bench: \"%.31s\" is no depth from 1 to %d; nothing searched",
              given, BENCH_MAX_DEPTH);
-    uci_info_string(notice);
+    info_string(notice);
     return 0;
   }
-  uci_bench(s, depth);
+  print_bench(s, depth);
   return 1;
 }

@@ -61,11 +61,11 @@ public:
   InputEvent poll() override {
     InputEvent event;
     for (;;) {
-      switch (uci_poll_search_command(0)) {
+      switch (poll_search_command(0)) {
       case UciSearchCommand::NONE:
         return ended(event);
       case UciSearchCommand::IS_READY:
-        uci_send("readyok");
+        send_line("readyok");
         break;
       case UciSearchCommand::STOP:
         stopRequested = true;
@@ -88,11 +88,11 @@ public:
   // for the word that lets it answer.
   void wait_for_release() {
     while (endless() && !stopRequested && !quitRequested) {
-      switch (uci_poll_search_command(-1)) {
+      switch (poll_search_command(-1)) {
       case UciSearchCommand::NONE:
         break;
       case UciSearchCommand::IS_READY:
-        uci_send("readyok");
+        send_line("readyok");
         break;
       case UciSearchCommand::PONDER_HIT:
         pondering = false;
@@ -149,12 +149,12 @@ int time_share_of(const UciGoLimits& go, UciSession& s, UciTimeShare& share) {
   if (clock < 0) return 0;
   if (go.infinite) {
     // Searched until "stop": the clock says nothing about this move.
-    share = uci_time_share(clock, inc < 0 ? 0 : inc, go.movestogo, overheadMs);
+    share = time_share(clock, inc < 0 ? 0 : inc, go.movestogo, overheadMs);
     return 1;
   }
   const UciClockFacts facts = s.clock.go(s.game, clock, inc < 0 ? 0 : inc, go.movestogo, overheadMs,
                                          go.ponder, s.engine.clocks().wall_ms());
-  share = uci_time_share(facts);
+  share = time_share(facts);
   return 1;
 }
 
@@ -185,7 +185,7 @@ int read_number(const char* word, int64_t& out) {
 
 } // namespace
 
-UciGoLimits uci_parse_go(const char* line) {
+UciGoLimits parse_go(const char* line) {
   UciGoLimits g = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, {}, 0};
   using Field = GoField;
   int64_t mate = -1;
@@ -195,9 +195,8 @@ UciGoLimits uci_parse_go(const char* line) {
       {"nodes", &g.nodes, 1}, {"movetime", &g.movetime, 0},   {"mate", &mate, 1}};
   char word[64];
   char ignored[64] = "";
-  const char* p = uci_next_word(line, word, sizeof word); // "go"
-  for (p = uci_next_word(p, word, sizeof word); word[0] != '\0';
-       p = uci_next_word(p, word, sizeof word)) {
+  const char* p = next_word(line, word, sizeof word); // "go"
+  for (p = next_word(p, word, sizeof word); word[0] != '\0'; p = next_word(p, word, sizeof word)) {
     if (strcmp(word, "infinite") == 0) {
       g.infinite = 1;
       continue;
@@ -210,7 +209,7 @@ UciGoLimits uci_parse_go(const char* line) {
       // Every word after it up to the next word of the go line: the moves,
       // and what a GUI meant as moves (each told of when it names none).
       char peek[64];
-      const char* q = uci_next_word(p, peek, sizeof peek);
+      const char* q = next_word(p, peek, sizeof peek);
       while (peek[0] != '\0' && !go_word(peek, Fields)) {
         if (g.searchMoveCount < MAX_MOVES) {
           // Cut to the size kept, for the notice.
@@ -222,7 +221,7 @@ UciGoLimits uci_parse_go(const char* line) {
           ++g.searchMovesDropped;
         }
         p = q;
-        q = uci_next_word(p, peek, sizeof peek);
+        q = next_word(p, peek, sizeof peek);
       }
       continue;
     }
@@ -235,7 +234,7 @@ UciGoLimits uci_parse_go(const char* line) {
       continue;
     }
     char number[64];
-    const char* q = uci_next_word(p, number, sizeof number);
+    const char* q = next_word(p, number, sizeof number);
     int64_t v = 0;
     if (!read_number(number, v)) {
       if (ignored[0] == '\0') snprintf(ignored, sizeof ignored, "%s", word);
@@ -249,7 +248,7 @@ UciGoLimits uci_parse_go(const char* line) {
   if (ignored[0] != '\0') {
     char notice[128];
     snprintf(notice, sizeof notice, "go: \"%.40s\" ignored", ignored);
-    uci_info_string(notice);
+    info_string(notice);
   }
   return g;
 }
@@ -266,44 +265,44 @@ int search_moves_of(const UciGoLimits& go, Game& game, Move* moves) {
   for (int k = 0; k < go.searchMoveCount; ++k) {
     const char* text = go.searchMoves[k];
     Move m = NO_MOVE;
-    if (uci_move_word(text, strlen(text))) {
+    if (move_word_length(text, strlen(text))) {
       m = legal_move_from_text(game.pos, text, TextCastling::ByTheRules);
     }
     if (m != NO_MOVE) {
       moves[n++] = m;
     } else {
       snprintf(notice, sizeof notice, "searchmoves: %s is not a legal move here; ignored", text);
-      uci_info_string(notice);
+      info_string(notice);
     }
   }
   if (go.searchMovesDropped > 0) {
     snprintf(notice, sizeof notice, "searchmoves: %d more words ignored (a list holds %d)",
              go.searchMovesDropped, MAX_MOVES);
-    uci_info_string(notice);
+    info_string(notice);
   }
   if (go.searchMoveCount > 0 && n == 0)
-    uci_info_string("searchmoves: no legal move named; every legal move is searched");
+    info_string("searchmoves: no legal move named; every legal move is searched");
   return n;
 }
 
 } // namespace
 
-int uci_go(UciSession& s, const char* line) {
+int command_go(UciSession& s, const char* line) {
   char word[16], number[32];
-  const char* after = uci_next_word(uci_next_word(line, word, sizeof word), word, sizeof word);
+  const char* after = next_word(next_word(line, word, sizeof word), word, sizeof word);
   if (strcmp(word, "perft") == 0) {
-    uci_next_word(after, number, sizeof number);
+    next_word(after, number, sizeof number);
     int64_t depth = 0;
     if (!read_number(number, depth) || depth < 1) {
-      uci_info_string("go perft needs a depth of 1 or more; nothing counted");
+      info_string("go perft needs a depth of 1 or more; nothing counted");
       return 0;
     }
-    uci_perft(s, int(clamp64(depth, 1, UCI_PERFT_MAX_DEPTH)));
+    print_perft(s, int(clamp64(depth, 1, UCI_PERFT_MAX_DEPTH)));
     return 0;
   }
   // The info lines' time counts from here.
   s.reporter.searchStartMs = s.engine.clocks().wall_ms();
-  const UciGoLimits go = uci_parse_go(line);
+  const UciGoLimits go = parse_go(line);
   Game& game = s.game;
   UciTimeShare share{};
   const int hasShare = time_share_of(go, s, share);
@@ -338,15 +337,15 @@ int uci_go(UciSession& s, const char* line) {
   limits.endOnEmptyIteration = true;
 
   const SearchResult result =
-      think_at_strength(s.engine, game, limits, &s.reporter, uci_strength(s));
+      think_at_strength(s.engine, game, limits, &s.reporter, strength_of(s));
   const Move best = result.best;
   // The lines shown end with the one played: a helper's deeper line, or a
   // level's lesser choice.
   s.reporter.lines_played(result, game.ply);
 
   if (best == NO_MOVE) {
-    uci_send(in_check(game.pos.board, game.pos.side) ? "info depth 0 score mate 0"
-                                                     : "info depth 0 score cp 0");
+    send_line(in_check(game.pos.board, game.pos.side) ? "info depth 0 score mate 0"
+                                                      : "info depth 0 score cp 0");
   }
   run.wait_for_release();
 
@@ -362,7 +361,7 @@ int uci_go(UciSession& s, const char* line) {
   } else {
     snprintf(out, sizeof out, "bestmove %s", move_text(best, text));
   }
-  uci_send(out);
+  send_line(out);
   s.clock.moved(s.engine.clocks().wall_ms());
   return run.quitRequested;
 }

@@ -30,9 +30,9 @@ struct UciGoLimits {
 
 // Reads the limits of a "go" line. Unknown words and numbers that cannot be
 // read are skipped; negative times count as 0.
-UciGoLimits uci_parse_go(const char* line);
+UciGoLimits parse_go(const char* line);
 
 // Handles a "go" line: searches the game position and prints "bestmove"
 // ("go perft N" counts leaves instead, uci/perft.h). Returns 1 when "quit"
 // arrived during the search.
-int uci_go(UciSession& s, const char* line);
+int command_go(UciSession& s, const char* line);

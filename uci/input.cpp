@@ -22,7 +22,7 @@ static_assert(UCI_LINE_SIZE == size_t(LineReader::CAPACITY), "a line fits in the
 int fill(int waitMs) {
   const int came = Reader.fill(waitMs);
   for (; reported < Reader.dropped(); ++reported)
-    uci_info_string("input line longer than 65535 characters ignored");
+    info_string("input line longer than 65535 characters ignored");
   return came;
 }
 
@@ -44,13 +44,13 @@ UciSearchCommand classify(int from, const LineSpan& span) {
 
 } // namespace
 
-void uci_input_open(int fd) {
+void input_open(int fd) {
   Reader.open(fd);
   kept = 0;
   reported = 0;
 }
 
-int uci_read_line(char* line) {
+int input_read_line(char* line) {
   LineSpan span;
   while (!Reader.line_at(0, span)) {
     if (Reader.ended()) return 0;
@@ -64,7 +64,7 @@ int uci_read_line(char* line) {
   return 1;
 }
 
-UciSearchCommand uci_poll_search_command(int waitMs) {
+UciSearchCommand poll_search_command(int waitMs) {
   for (int pass = 0;; ++pass) {
     LineSpan span;
     while (Reader.line_at(kept, span)) {

@@ -11,13 +11,13 @@ constexpr size_t UCI_LINE_SIZE = 65536;
 // from its start: whatever was read and not yet taken is dropped. Tests and
 // fuzzing feed a session from a file this way; a file's input ends at its
 // end, as a closed pipe's does.
-void uci_input_open(int fd);
+void input_open(int fd);
 
 // Reads the next whole line into `line` (at most UCI_LINE_SIZE - 1 characters
 // and a NUL; the newline and a carriage return before it are removed),
 // waiting for input as long as needed. Lines looked at and kept during a
 // search come first, in order. Returns 0 at the end of standard input.
-int uci_read_line(char* line);
+int input_read_line(char* line);
 
 // What the input holds for a running search.
 enum class UciSearchCommand { NONE, IS_READY, STOP, PONDER_HIT, QUIT, END_OF_INPUT };
@@ -26,5 +26,5 @@ enum class UciSearchCommand { NONE, IS_READY, STOP, PONDER_HIT, QUIT, END_OF_INP
 // milliseconds for something, -1: as long as it takes) and returns the first
 // line meant for a running search ("isready", "stop", "ponderhit", "quit"),
 // removed from the input, or END_OF_INPUT once the input has ended. Every
-// other line is kept, in order, for uci_read_line. Allocates nothing.
-UciSearchCommand uci_poll_search_command(int waitMs);
+// other line is kept, in order, for input_read_line. Allocates nothing.
+UciSearchCommand poll_search_command(int waitMs);

@@ -4,8 +4,8 @@
 #include "uci/session.h"
 
 // The UCI engine's start-up: options at their defaults, the start position.
-void uci_startup(UciSession& s);
+void engine_startup(UciSession& s);
 // Handles one input line. Returns 1 when the process should end ("quit").
-int uci_dispatch(UciSession& s, const char* line);
+int dispatch_line(UciSession& s, const char* line);
 // Reads and handles lines until "quit" or the end of input.
-void uci_loop(UciSession& s);
+void command_loop(UciSession& s);

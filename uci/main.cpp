@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   prepare_standard_streams();
   // The engine's whole state, for the life of the process.
   UciSession session;
-  uci_startup(session);
+  engine_startup(session);
   if (argc > 1 && strcmp(argv[1], "bench") == 0) {
     // A depth that cannot be read is an error, not another bench: a test
     // framework must not compare the signature of a depth it did not ask for.
@@ -24,9 +24,9 @@ int main(int argc, char** argv) {
     }
     char line[64];
     snprintf(line, sizeof line, "bench %d", depth);
-    uci_bench_command(session, line);
+    command_bench(session, line);
     return 0;
   }
-  uci_loop(session);
+  command_loop(session);
   return 0;
 }

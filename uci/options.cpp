@@ -38,7 +38,7 @@ void resize_table(UciSession& s) {
   char notice[160];
   snprintf(notice, sizeof notice, "Hash %d MB is more than the system gave; the table has %s",
            s.options.hashMb, got);
-  uci_info_string(notice);
+  info_string(notice);
 }
 
 void clear_table(UciSession& s) { s.engine.clear_hash(); }
@@ -47,39 +47,40 @@ void start_threads(UciSession& s) { s.engine.set_threads(s.options.threads); }
 
 // Every option, in the order "uci" lists them.
 constexpr UciOption Options[] = {
-    uci_spin("Hash", &UciOptions::hashMb, DEFAULT_HASH_MB, TABLE_MIN_MB, TABLE_MAX_MB, resize_table)
+    spin_option("Hash", &UciOptions::hashMb, DEFAULT_HASH_MB, TABLE_MIN_MB, TABLE_MAX_MB,
+                resize_table)
         .in_units("megabytes"),
-    uci_button("Clear Hash", clear_table),
-    uci_check("OwnBook", &UciOptions::ownBook, true, uci_apply_book),
-    uci_string("BookFile", &UciOptions::bookFile, "book.bin", uci_apply_book),
-    uci_spin("Move Overhead", &UciOptions::moveOverheadMs, UCI_OVERHEAD_DEFAULT, 0, 5000)
+    button_option("Clear Hash", clear_table),
+    check_option("OwnBook", &UciOptions::ownBook, true, apply_book),
+    string_option("BookFile", &UciOptions::bookFile, "book.bin", apply_book),
+    spin_option("Move Overhead", &UciOptions::moveOverheadMs, UCI_OVERHEAD_DEFAULT, 0, 5000)
         .in_units("milliseconds"),
-    uci_string("Debug Log File", &UciOptions::debugLogFile, ""),
+    string_option("Debug Log File", &UciOptions::debugLogFile, ""),
     // Not offered where the system runs one thread alone.
-    uci_spin("Threads", &UciOptions::threads, 1, 1, MAX_THREADS, start_threads)
+    spin_option("Threads", &UciOptions::threads, 1, 1, MAX_THREADS, start_threads)
         .capped_by(system_thread_limit),
-    uci_spin("MultiPV", &UciOptions::multiPv, 1, 1, UCI_MULTIPV_MAX),
+    spin_option("MultiPV", &UciOptions::multiPv, 1, 1, UCI_MULTIPV_MAX),
     // The GUI's own setting: pondering is its "go ponder".
-    uci_check("Ponder", &UciOptions::ponder, false),
-    uci_check("UCI_LimitStrength", &UciOptions::limitStrength, false),
-    uci_spin("UCI_Elo", &UciOptions::elo, 1200, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX),
-    uci_spin("Random Seed", &UciOptions::randomSeed, 0, 0, INT_MAX),
-    uci_check("UCI_Chess960", &UciOptions::chess960, false, uci_apply_book),
+    check_option("Ponder", &UciOptions::ponder, false),
+    check_option("UCI_LimitStrength", &UciOptions::limitStrength, false),
+    spin_option("UCI_Elo", &UciOptions::elo, 1200, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX),
+    spin_option("Random Seed", &UciOptions::randomSeed, 0, 0, INT_MAX),
+    check_option("UCI_Chess960", &UciOptions::chess960, false, apply_book),
 };
 
 } // namespace
 
-std::span<const UciOption> uci_option_table() { return Options; }
+std::span<const UciOption> option_table() { return Options; }
 
-void uci_apply_book(UciSession& s) {
+void apply_book(UciSession& s) {
   s.reporter.bookMissingSaid = 0;
   // The book's moves are for standard chess.
   const bool book = s.options.ownBook && !s.options.chess960;
   s.engine.open_book(book ? s.options.bookFile : nullptr);
 }
 
-void uci_options_reset(UciSession& s) {
-  for (const UciOption& o : uci_option_table()) {
+void reset_options(UciSession& s) {
+  for (const UciOption& o : option_table()) {
     if (o.number != nullptr) s.options.*o.number = o.defaultNumber;
     if (o.text != nullptr) snprintf(s.options.*o.text, sizeof(UciText), "%s", o.defaultText);
   }
@@ -88,10 +89,10 @@ void uci_options_reset(UciSession& s) {
   // threads, the book.
   if (s.engine.hash_mb() != s.options.hashMb) s.engine.set_hash(s.options.hashMb);
   s.engine.set_threads(s.options.threads);
-  uci_apply_book(s);
+  apply_book(s);
 }
 
-Strength uci_strength(const UciSession& s) {
+Strength strength_of(const UciSession& s) {
   Strength strength;
   strength.limited = s.options.limitStrength != 0;
   strength.elo = s.options.elo;

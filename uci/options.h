@@ -40,7 +40,7 @@ enum class UciOptionType { SPIN, CHECK, COMBO, STRING, BUTTON };
 using UciSetter = void (*)(UciSession&);
 
 // One option as the GUI sees it, and where its value lives. Declared with
-// uci_spin, uci_check, uci_combo, uci_string or uci_button below.
+// spin_option, check_option, combo_option, string_option or button_option below.
 struct UciOption {
   const char* name;
   UciOptionType type;
@@ -80,8 +80,8 @@ struct UciOption {
   }
 };
 
-constexpr UciOption uci_spin(const char* name, int UciOptions::*value, int defaultValue, int min,
-                             int max, UciSetter set = nullptr) {
+constexpr UciOption spin_option(const char* name, int UciOptions::*value, int defaultValue, int min,
+                                int max, UciSetter set = nullptr) {
   return {.name = name,
           .type = UciOptionType::SPIN,
           .number = value,
@@ -91,8 +91,8 @@ constexpr UciOption uci_spin(const char* name, int UciOptions::*value, int defau
           .set = set};
 }
 
-constexpr UciOption uci_check(const char* name, int UciOptions::*value, bool defaultValue,
-                              UciSetter set = nullptr) {
+constexpr UciOption check_option(const char* name, int UciOptions::*value, bool defaultValue,
+                                 UciSetter set = nullptr) {
   return {.name = name,
           .type = UciOptionType::CHECK,
           .number = value,
@@ -101,8 +101,8 @@ constexpr UciOption uci_check(const char* name, int UciOptions::*value, bool def
 }
 
 // `defaultChoice` is an index into `choices`.
-constexpr UciOption uci_combo(const char* name, int UciOptions::*value, int defaultChoice,
-                              std::span<const char* const> choices, UciSetter set = nullptr) {
+constexpr UciOption combo_option(const char* name, int UciOptions::*value, int defaultChoice,
+                                 std::span<const char* const> choices, UciSetter set = nullptr) {
   return {.name = name,
           .type = UciOptionType::COMBO,
           .number = value,
@@ -111,8 +111,8 @@ constexpr UciOption uci_combo(const char* name, int UciOptions::*value, int defa
           .set = set};
 }
 
-constexpr UciOption uci_string(const char* name, UciText UciOptions::*value,
-                               const char* defaultValue, UciSetter set = nullptr) {
+constexpr UciOption string_option(const char* name, UciText UciOptions::*value,
+                                  const char* defaultValue, UciSetter set = nullptr) {
   return {.name = name,
           .type = UciOptionType::STRING,
           .text = value,
@@ -120,32 +120,32 @@ constexpr UciOption uci_string(const char* name, UciText UciOptions::*value,
           .set = set};
 }
 
-constexpr UciOption uci_button(const char* name, UciSetter press) {
+constexpr UciOption button_option(const char* name, UciSetter press) {
   return {.name = name, .type = UciOptionType::BUTTON, .set = press};
 }
 
 // The engine's options (uci/options.cpp).
 
 // The engine's options, in the order "uci" lists them.
-std::span<const UciOption> uci_option_table();
+std::span<const UciOption> option_table();
 // Puts every option to its default and applies it (table, threads, book).
-void uci_options_reset(UciSession& s);
+void reset_options(UciSession& s);
 // Opens the book the options name (none when OwnBook is off).
-void uci_apply_book(UciSession& s);
+void apply_book(UciSession& s);
 // The strength the options ask for, with its seed (a fresh one from the
 // clock when Random Seed is 0).
-Strength uci_strength(const UciSession& s);
+Strength strength_of(const UciSession& s);
 
 // The listing and the setting of a table of options (uci/setoption.cpp).
 
 // The top of a spin's range on this system.
-int uci_option_max(const UciOption& option);
+int option_max(const UciOption& option);
 // Whether the option is listed and can be set on this system.
-bool uci_option_offered(const UciOption& option);
+bool option_offered(const UciOption& option);
 // Prints one "option ..." line for each option offered.
-void uci_print_options(std::span<const UciOption> table = uci_option_table());
+void print_options(std::span<const UciOption> table = option_table());
 // Handles a "setoption name <id> [value <x>]" line. An unknown name or a
 // value that cannot be read changes nothing and says so; a spin is clamped
 // into range.
-void uci_setoption(UciSession& s, const char* line,
-                   std::span<const UciOption> table = uci_option_table());
+void command_setoption(UciSession& s, const char* line,
+                       std::span<const UciOption> table = option_table());

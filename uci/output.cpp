@@ -10,11 +10,11 @@ int handshakeDone = 0;
 
 } // namespace
 
-void uci_begin_info_strings() { handshakeDone = 1; }
+void begin_info_strings() { handshakeDone = 1; }
 
-void uci_end_info_strings() { handshakeDone = 0; }
+void end_info_strings() { handshakeDone = 0; }
 
-void uci_send(const char* line) {
+void send_line(const char* line) {
   static char OutputBuffer[1 << 16];
   static int buffered = 0;
   if (!buffered) {
@@ -26,9 +26,9 @@ void uci_send(const char* line) {
   fflush(stdout);
 }
 
-void uci_info_string(const char* text) {
+void info_string(const char* text) {
   if (!handshakeDone) return;
   char line[512];
   snprintf(line, sizeof line, "info string %s", text);
-  uci_send(line);
+  send_line(line);
 }

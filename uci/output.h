@@ -2,12 +2,12 @@
 #pragma once
 
 // Writes one line and a newline to standard output and flushes it.
-void uci_send(const char* line);
+void send_line(const char* line);
 // Writes "info string " and the text, then flushes. Nothing is written
 // before the front end has seen "uci".
-void uci_info_string(const char* text);
+void info_string(const char* text);
 // From now on info strings are written ("uci" has arrived).
-void uci_begin_info_strings();
+void begin_info_strings();
 // Back to the start-up state: no info strings until "uci" (for tests and
 // fuzzing, which run many sessions in one process).
-void uci_end_info_strings();
+void end_info_strings();

@@ -9,7 +9,7 @@
 #include "board/perft.h"
 #include "uci/output.h"
 
-void uci_perft(UciSession& s, int depth) {
+void print_perft(UciSession& s, int depth) {
   if (depth < 1) depth = 1;
   if (depth > UCI_PERFT_MAX_DEPTH) depth = UCI_PERFT_MAX_DEPTH;
   // A copy: counting leaves the game as it is.
@@ -27,11 +27,11 @@ void uci_perft(UciSession& s, int depth) {
       undomove(pos, list[i], undo);
     }
     snprintf(line, sizeof line, "%s: %llu", move_text(list[i], text), (unsigned long long)count);
-    uci_send(line);
+    send_line(line);
     total += count;
   }
-  uci_send("");
+  send_line("");
   snprintf(line, sizeof line, "Nodes searched: %llu", (unsigned long long)total);
-  uci_send(line);
-  uci_send("");
+  send_line(line);
+  send_line("");
 }

@@ -10,4 +10,4 @@ constexpr int UCI_PERFT_MAX_DEPTH = 12;
 // Counts the game position's legal moves (all promotions, castling as the
 // rules allow it) to `depth` plies (1 and more): one "move: count" line per
 // root move, an empty line, "Nodes searched: N" and an empty line.
-void uci_perft(UciSession& s, int depth);
+void print_perft(UciSession& s, int depth);

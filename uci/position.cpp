@@ -19,25 +19,25 @@ const char StartFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 
 
 } // namespace
 
-void uci_set_start_position(UciSession& s) {
+void set_start_position(UciSession& s) {
   const char* why = "";
   s.game.set_checked_fen(StartFen, &why, s.options.chess960 != 0);
 }
 
-void uci_position(UciSession& s, const char* line) {
+void command_position(UciSession& s, const char* line) {
   static char fen[UCI_LINE_SIZE];
   char notice[256];
-  const char* p = uci_skip_blanks(line);
-  p = uci_skip_blanks(uci_word_end(p)); // "position"
+  const char* p = skip_blanks(line);
+  p = skip_blanks(word_end(p)); // "position"
 
-  if (uci_word_is(p, "startpos")) {
-    p = uci_skip_blanks(p + 8);
-    uci_set_start_position(s);
-  } else if (uci_word_is(p, "fen")) {
-    p = uci_skip_blanks(p + 3);
+  if (word_is(p, "startpos")) {
+    p = skip_blanks(p + 8);
+    set_start_position(s);
+  } else if (word_is(p, "fen")) {
+    p = skip_blanks(p + 3);
     // The FEN runs up to the word "moves".
     const char* end = p;
-    while (*end != '\0' && !uci_word_is(end, "moves")) end = uci_skip_blanks(uci_word_end(end));
+    while (*end != '\0' && !word_is(end, "moves")) end = skip_blanks(word_end(end));
     size_t n = size_t(end - p);
     memcpy(fen, p, n);
     fen[n] = '\0';
@@ -45,45 +45,44 @@ void uci_position(UciSession& s, const char* line) {
     if (!s.game.set_checked_fen(fen, &why, s.options.chess960 != 0)) {
       snprintf(notice, sizeof notice, "FEN not read (%s): \"%.60s\"; the position is unchanged",
                why, fen);
-      uci_info_string(notice);
+      info_string(notice);
       return;
     }
     p = end;
   } else {
-    uci_info_string("position needs startpos or fen; the position is unchanged");
+    info_string("position needs startpos or fen; the position is unchanged");
     return;
   }
 
   if (*p == '\0') return;
-  if (!uci_word_is(p, "moves")) {
+  if (!word_is(p, "moves")) {
     snprintf(notice, sizeof notice, "text after the position ignored: \"%.60s\"", p);
-    uci_info_string(notice);
+    info_string(notice);
     return;
   }
-  p = uci_skip_blanks(p + 5);
+  p = skip_blanks(p + 5);
   int made = 0;
   while (*p != '\0') {
-    const char* end = uci_word_end(p);
+    const char* end = word_end(p);
     const size_t n = size_t(end - p);
     char text[8] = "";
     Move m = NO_MOVE;
-    if (uci_move_word(p, n)) {
+    if (move_word_length(p, n)) {
       memcpy(text, p, n);
       text[n] = '\0';
       m = legal_move_from_text(s.game.pos, text, TextCastling::ByTheRules);
     }
     if (m == NO_MOVE) {
       int left = 0;
-      for (const char* q = uci_skip_blanks(end); *q != '\0'; q = uci_skip_blanks(uci_word_end(q)))
-        ++left;
+      for (const char* q = skip_blanks(end); *q != '\0'; q = skip_blanks(word_end(q))) ++left;
       snprintf(notice, sizeof notice,
                "move %d \"%.*s\" is not legal here; it and the %d after it are ignored", made + 1,
                int(n < 12 ? n : 12), p, left);
-      uci_info_string(notice);
+      info_string(notice);
       return;
     }
     s.game.play(with_order(m, 0));
     ++made;
-    p = uci_skip_blanks(end);
+    p = skip_blanks(end);
   }
 }

@@ -5,8 +5,8 @@
 #include "uci/session.h"
 
 // Sets the game to the start position, with an empty history.
-void uci_set_start_position(UciSession& s);
+void set_start_position(UciSession& s);
 // Handles a "position startpos | fen <FEN> [moves ...]" line: the game is the
 // position and the moves up to the first that is not legal; a FEN that cannot
 // be read leaves the game as it was. Every problem gets one notice.
-void uci_position(UciSession& s, const char* line);
+void command_position(UciSession& s, const char* line);

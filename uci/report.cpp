@@ -55,13 +55,13 @@ void UciReporter::print_line(const RootLine& l, int number, NodeCount count, int
   char line[180 + 6 * MAX_PV_LENGTH];
   int n = snprintf(line, sizeof line,
                    "info depth %d seldepth %d%s score %s nodes %llu nps %llu time %lld pv", l.depth,
-                   selDepth, multipv, uci_score_text(l.score, rootPly, score, sizeof score), nodes,
+                   selDepth, multipv, score_text(l.score, rootPly, score, sizeof score), nodes,
                    per_second(nodes, ms), (long long)ms);
   for (int k = 0; k < l.pv.length && n < int(sizeof line) - 8; ++k) {
     char text[8];
     n += snprintf(line + n, sizeof line - size_t(n), " %s", move_text(l.pv.moves[k], text));
   }
-  uci_send(line);
+  send_line(line);
   printed_[number - 1] = l;
   if (number > printedCount_) printedCount_ = number;
 }
@@ -92,14 +92,14 @@ void UciReporter::progress(const SearchTick& t) {
   snprintf(line, sizeof line, "info depth %d seldepth %d nodes %llu nps %llu time %lld hashfull %d",
            t.depth, t.selDepth, (unsigned long long)t.nodes, per_second(t.nodes, ms), (long long)ms,
            t.hashfull);
-  uci_send(line);
+  send_line(line);
 }
 
 void UciReporter::current_move(int depth, Move m, int number) {
   char line[96], text[8];
   snprintf(line, sizeof line, "info depth %d currmove %s currmovenumber %d", depth,
            move_text(m, text), number);
-  uci_send(line);
+  send_line(line);
 }
 
 // Appends the statistics line to the Debug Log File, when one is named. When
@@ -117,7 +117,7 @@ void UciReporter::search_finished(const SearchStatistics& stats) {
 void UciReporter::book_move(Move m) {
   char text[8], note[32];
   snprintf(note, sizeof note, "book move %s", move_text(m, text));
-  uci_info_string(note);
+  info_string(note);
 }
 
 // Said once for each book file that cannot be read, not at every move.
@@ -127,10 +127,10 @@ void UciReporter::book_not_found() {
   bookMissingSaid = 1;
   char note[1100];
   snprintf(note, sizeof note, "no book file %s", options_.bookFile);
-  uci_info_string(note);
+  info_string(note);
 }
 
-const char* uci_score_text(int score, int rootPly, char* out, size_t outSize) {
+const char* score_text(int score, int rootPly, char* out, size_t outSize) {
   const int magnitude = score < 0 ? -score : score;
   // A side mated at absolute ply p scores p - MATE_SCORE: the distance from the
   // root is p - rootPly plies.

@@ -55,4 +55,4 @@ private:
 // move's view. Mate scores count from the absolute game ply: a side mated at
 // ply p scores p - 30000, so `rootPly` is the game ply of the searched
 // position.
-const char* uci_score_text(int score, int rootPly, char* out, size_t outSize);
+const char* score_text(int score, int rootPly, char* out, size_t outSize);

@@ -68,7 +68,7 @@ int set_string(char* field, size_t size, const char* value) {
   if (strcmp(value, "<empty>") == 0) value = "";
   const size_t n = strlen(value);
   if (n >= size) {
-    uci_info_string("file name too long; unchanged");
+    info_string("file name too long; unchanged");
     return 0;
   }
   memcpy(field, value, n + 1);
@@ -96,8 +96,7 @@ void print_option(const UciOption& o) {
   snprintf(line, sizeof line, "option name %s type %s", o.name, TypeWords[int(o.type)]);
   switch (o.type) {
   case SPIN:
-    append(line, sizeof line, " default %d min %d max %d", o.defaultNumber, o.min,
-           uci_option_max(o));
+    append(line, sizeof line, " default %d min %d max %d", o.defaultNumber, o.min, option_max(o));
     break;
   case CHECK:
     append(line, sizeof line, " default %s", o.defaultNumber ? "true" : "false");
@@ -112,7 +111,7 @@ void print_option(const UciOption& o) {
   case BUTTON:
     break;
   }
-  uci_send(line);
+  send_line(line);
 }
 
 // Stores the value of a "setoption" in the option's place; when it cannot be
@@ -127,12 +126,12 @@ int store(UciOptions& values, const UciOption& o, const char* value, int hasValu
     snprintf(notice, sizeof notice, "%s takes true or false; unchanged", o.name);
     break;
   case SPIN:
-    if (hasValue && read_spin(value, o.min, uci_option_max(o), &(values.*o.number))) return 1;
+    if (hasValue && read_spin(value, o.min, option_max(o), &(values.*o.number))) return 1;
     if (o.unit != nullptr) {
       snprintf(notice, sizeof notice, "%s needs a whole number of %s; unchanged", o.name, o.unit);
     } else {
       snprintf(notice, sizeof notice, "%s needs a whole number from %d to %d; unchanged", o.name,
-               o.min, uci_option_max(o));
+               o.min, option_max(o));
     }
     break;
   case COMBO:
@@ -154,28 +153,28 @@ int store(UciOptions& values, const UciOption& o, const char* value, int hasValu
     snprintf(notice, sizeof notice, "%s needs a value; unchanged", o.name);
     break;
   }
-  uci_info_string(notice);
+  info_string(notice);
   return 0;
 }
 
 } // namespace
 
-int uci_option_max(const UciOption& option) {
+int option_max(const UciOption& option) {
   if (option.systemMax == nullptr) return option.max;
   const int limit = option.systemMax();
   return limit > 0 && limit < option.max ? limit : option.max;
 }
 
-bool uci_option_offered(const UciOption& option) {
-  return option.type != UciOptionType::SPIN || uci_option_max(option) > option.min;
+bool option_offered(const UciOption& option) {
+  return option.type != UciOptionType::SPIN || option_max(option) > option.min;
 }
 
-void uci_print_options(std::span<const UciOption> table) {
+void print_options(std::span<const UciOption> table) {
   for (const UciOption& o : table)
-    if (uci_option_offered(o)) print_option(o);
+    if (option_offered(o)) print_option(o);
 }
 
-void uci_setoption(UciSession& s, const char* line, std::span<const UciOption> table) {
+void command_setoption(UciSession& s, const char* line, std::span<const UciOption> table) {
   static char name[UCI_LINE_SIZE];
   static char value[UCI_LINE_SIZE];
   // "setoption name <id> [value <x>]": the id may hold spaces, so it runs up
@@ -184,7 +183,7 @@ void uci_setoption(UciSession& s, const char* line, std::span<const UciOption> t
   p = p ? p + 9 : line;
   while (*p == ' ' || *p == '\t') ++p;
   if (strncmp(p, "name", 4) != 0 || (p[4] != ' ' && p[4] != '\t' && p[4] != '\0')) {
-    uci_info_string("setoption without a name ignored");
+    info_string("setoption without a name ignored");
     return;
   }
   p += 4;
@@ -201,11 +200,11 @@ void uci_setoption(UciSession& s, const char* line, std::span<const UciOption> t
   squeeze(v ? v + 5 : "", v ? strlen(v + 5) : 0, value, sizeof value);
 
   for (const UciOption& o : table) {
-    if (strcasecmp(name, o.name) != 0 || !uci_option_offered(o)) continue;
+    if (strcasecmp(name, o.name) != 0 || !option_offered(o)) continue;
     if (store(s.options, o, value, v != nullptr) && o.set != nullptr) o.set(s);
     return;
   }
   char notice[160];
   snprintf(notice, sizeof notice, "no such option: %.100s", name);
-  uci_info_string(notice);
+  info_string(notice);
 }

@@ -16,7 +16,7 @@ int64_t at_most(int64_t v, int64_t hi) { return v > hi ? hi : v; }
 
 } // namespace
 
-UciTimeShare uci_time_share(const UciClockFacts& f) {
+UciTimeShare time_share(const UciClockFacts& f) {
   const int64_t clock = at_most(at_least(f.clockMs, 0), BIG);
   const int64_t inc = at_most(at_least(f.incMs, 0), BIG);
   const int64_t control = f.controlMs > 0 ? at_most(f.controlMs, BIG) : clock;
@@ -81,9 +81,8 @@ UciTimeShare uci_time_share(const UciClockFacts& f) {
   return {int(at_most(budget, limit)), int(at_most(hard, limit))};
 }
 
-UciTimeShare uci_time_share(int64_t clockMs, int64_t incrementMs, int64_t movesToGo,
-                            int overheadMs) {
-  return uci_time_share(UciClockFacts{clockMs, incrementMs, movesToGo, overheadMs, 0, clockMs});
+UciTimeShare time_share(int64_t clockMs, int64_t incrementMs, int64_t movesToGo, int overheadMs) {
+  return time_share(UciClockFacts{clockMs, incrementMs, movesToGo, overheadMs, 0, clockMs});
 }
 
 UciClockFacts UciClockMemory::go(const Game& game, int64_t clockMs, int64_t incMs,

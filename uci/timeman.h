@@ -36,12 +36,11 @@ struct UciClockFacts {
 // control's time (and two moves' lag); in a game without controls, a tenth of
 // its starting clock (and three moves' lag) is kept, and once the clock is
 // down to it a move spends about what the increment gives back.
-UciTimeShare uci_time_share(const UciClockFacts& facts);
+UciTimeShare time_share(const UciClockFacts& facts);
 
 // The same without any memory of earlier moves: the reserve counted from the
 // clock itself, the lag taken to be the overhead.
-UciTimeShare uci_time_share(int64_t clockMs, int64_t incrementMs, int64_t movesToGo,
-                            int overheadMs);
+UciTimeShare time_share(int64_t clockMs, int64_t incrementMs, int64_t movesToGo, int overheadMs);
 
 // What the engine remembers of its clock from one "go" to the next, to find
 // the start of each control and to measure the time each move loses outside

@@ -5,16 +5,16 @@
 #include <cstddef>
 
 // The first character at p that is no blank or tab.
-const char* uci_skip_blanks(const char* p);
+const char* skip_blanks(const char* p);
 // Where the word that starts at p ends: its first blank, tab or NUL.
-const char* uci_word_end(const char* p);
+const char* word_end(const char* p);
 // Whether the word that starts at p is `word`.
-bool uci_word_is(const char* p, const char* word);
+bool word_is(const char* p, const char* word);
 
 // Copies the word that starts after any blanks at p into `word` (cut to
 // size - 1 characters, always NUL-terminated) and returns where it ends.
-const char* uci_next_word(const char* p, char* word, size_t size);
+const char* next_word(const char* p, char* word, size_t size);
 
 // 1 when the n characters at w are a move as UCI writes it: four square
 // characters and perhaps one promotion letter, nothing more.
-int uci_move_word(const char* w, size_t n);
+int move_word_length(const char* w, size_t n);

@@ -64,7 +64,7 @@ int dispatch_line(XboardSession& s, const char* line) {
   if (sscanf(line, "%255s", word) != 1) return 0;
 
   if (is(word, "test")) {
-    run_test_suite(s);
+    command_test(s);
     return 1;
   } else if (is(word, "xboard")) {
     s.xboardMode = true;
@@ -79,10 +79,10 @@ int dispatch_line(XboardSession& s, const char* line) {
   } else if (is(word, "level")) {
     command_level(s, line);
   } else if (is(word, "new")) {
-    setboard(s, StartPosition);
+    command_setboard(s, StartPosition);
     start_game(s);
   } else if (is(word, "setboard")) {
-    setboard(s, line);
+    command_setboard(s, line);
     start_game(s);
   } else if (is(word, "quit")) {
     return 1;

@@ -11,7 +11,7 @@ const char* setboard_fen(const char* line) {
   return strncmp(line, "setboard", 8) == 0 ? line + 8 : "";
 }
 
-void setboard(XboardSession& s, const char* line) {
+void command_setboard(XboardSession& s, const char* line) {
   s.game.set_fen(setboard_fen(line));
   print_board(s.game.pos.board, s.game.pos.map);
 }

@@ -10,7 +10,7 @@
 const char* setboard_fen(const char* line);
 
 // Sets the game position from a "setboard <FEN>" line and prints the diagram.
-void setboard(XboardSession& s, const char* line);
+void command_setboard(XboardSession& s, const char* line);
 
 // The board as a comment diagram: a heading line and eight ranks.
 void print_board(const Board& board, const PieceMap& map);

@@ -51,7 +51,7 @@ public:
 
 } // namespace
 
-void run_test_suite(XboardSession& s) {
+void command_test(XboardSession& s) {
   // The table is sized as "memory" set it.
   s.engine.set_hash(s.memoryMb);
   TestReport report;

@@ -5,4 +5,4 @@
 
 // Runs the six test positions to depth 9 and prints the report; the caller
 // ends the process afterwards.
-void run_test_suite(XboardSession& s);
+void command_test(XboardSession& s);

@@ -119,7 +119,7 @@ inline std::vector<Move> root_moves(const std::string& line, const Spot& at, int
       // As a GUI may write it: a promotion letter in either case.
       Spot s = at;
       const char* text = w[k].c_str();
-      if (!uci_move_word(text, w[k].size())) continue;
+      if (!move_word_length(text, w[k].size())) continue;
       const Move m = legal_move_from_text(s, text, TextCastling::ByTheRules);
       if (m != NO_MOVE) named.push_back(m);
     }
@@ -201,9 +201,9 @@ inline const char* go_fault(const std::string& line, const Spot& at, int multiPv
 // when the line is no perft.
 inline char* perft_depth(char* line) {
   char word[32];
-  char* p = const_cast<char*>(uci_next_word(line, word, sizeof word));
+  char* p = const_cast<char*>(next_word(line, word, sizeof word));
   if (strcmp(word, "go") != 0) return nullptr;
-  p = const_cast<char*>(uci_next_word(p, word, sizeof word));
+  p = const_cast<char*>(next_word(p, word, sizeof word));
   if (strcmp(word, "perft") != 0) return nullptr;
   while (*p == ' ' || *p == '\t') ++p;
   return p;
@@ -214,8 +214,8 @@ inline char* perft_depth(char* line) {
 // handshake, so the line itself decides.
 inline bool perft_refused(const char* line) {
   char word[32], number[32];
-  uci_next_word(uci_next_word(uci_next_word(line, word, sizeof word), word, sizeof word), number,
-                sizeof number);
+  next_word(next_word(next_word(line, word, sizeof word), word, sizeof word), number,
+            sizeof number);
   char* end = nullptr;
   const long long depth = strtoll(number, &end, 10);
   return end == number || *end != '\0' || depth < 1;
@@ -270,21 +270,21 @@ public:
     bounds.maxHashMb = SESSION_MAX_HASH_MB;
     bounds.maxThreads = SESSION_MAX_THREADS;
     bound_engine(s.engine, bounds);
-    uci_end_info_strings();
-    uci_startup(s);
+    end_info_strings();
+    engine_startup(s);
     if (book_ != nullptr) {
       snprintf(s.options.bookFile, sizeof s.options.bookFile, "%s", book_);
-      uci_apply_book(s);
+      apply_book(s);
     }
     s.engine.clear_hash();
-    uci_input_open(input_.hold(data, size));
+    input_open(input_.hold(data, size));
     const char* fault = lines(s);
     if (fault == nullptr) {
-      uci_dispatch(s, "ucinewgame");
+      dispatch_line(s, "ucinewgame");
       take();
       if (!is_start_position(s.game)) fault = "ucinewgame did not set the start position";
     }
-    uci_input_open(0);
+    input_open(0);
     return fault;
   }
 
@@ -300,11 +300,11 @@ private:
   const char* lines(UciSession& s) {
     static char line[UCI_LINE_SIZE];
     char word[32];
-    while (uci_read_line(line)) {
-      uci_next_word(line, word, sizeof word);
+    while (input_read_line(line)) {
+      next_word(line, word, sizeof word);
       prepare_line(line, word);
       const Game before = s.game;
-      const int end = uci_dispatch(s, line);
+      const int end = dispatch_line(s, line);
       const std::string out = take();
       if (s.options.debugLogFile[0] != '\0')
         snprintf(s.options.debugLogFile, sizeof s.options.debugLogFile, "/dev/null");

@@ -44,14 +44,14 @@ TEST(UciHash, ARefusedSizeIsAnnouncedWithTheSizeTheTableGot) {
   for (const auto& c : Cases) {
     const core_system::StandardMemory memory(c.most);
     UciSession s(memory);
-    uci_begin_info_strings();
+    begin_info_strings();
     std::string out;
     {
       uci_fuzz::OutputCatch catcher;
-      uci_setoption(s, c.line);
+      command_setoption(s, c.line);
       out = catcher.take();
     }
-    uci_end_info_strings();
+    end_info_strings();
     EXPECT_EQ(out, c.said) << c.line << " with at most " << c.most << " bytes";
     EXPECT_EQ(s.engine.table().cut(), out != "") << c.line;
   }

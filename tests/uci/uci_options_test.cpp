@@ -15,15 +15,15 @@ namespace {
 
 // What one setoption line says, the info strings on.
 std::string said(UciSession& s, const std::string& line,
-                 std::span<const UciOption> table = uci_option_table()) {
-  uci_begin_info_strings();
+                 std::span<const UciOption> table = option_table()) {
+  begin_info_strings();
   std::string out;
   {
     uci_fuzz::OutputCatch catcher;
-    uci_setoption(s, line.c_str(), table);
+    command_setoption(s, line.c_str(), table);
     out = catcher.take();
   }
-  uci_end_info_strings();
+  end_info_strings();
   return out;
 }
 
@@ -96,7 +96,7 @@ TEST(UciOptionTable, SetoptionReadsClampsOrRefusesEachValue) {
   const core_system::StandardMemory memory;
   UciSession s(memory);
   for (const auto& c : Cases) {
-    uci_options_reset(s);
+    reset_options(s);
     EXPECT_EQ(said(s, c.line), c.said) << c.line;
     if (c.number) EXPECT_EQ(s.options.*c.number, c.want) << c.line;
     if (c.text) EXPECT_EQ(std::string(s.options.*c.text), c.wantText) << c.line;
@@ -108,7 +108,7 @@ TEST(UciOptionTable, SetoptionReadsClampsOrRefusesEachValue) {
 TEST(UciOptionTable, SetValuesReachTheEngineAndResetRestoresThem) {
   const core_system::StandardMemory memory;
   UciSession s(memory);
-  uci_options_reset(s);
+  reset_options(s);
   ASSERT_EQ(s.engine.hash_mb(), 64);
   ASSERT_EQ(s.engine.threads(), 1);
   said(s, "setoption name Hash value 3");
@@ -116,7 +116,7 @@ TEST(UciOptionTable, SetValuesReachTheEngineAndResetRestoresThem) {
   said(s, "setoption name MultiPV value 4");
   EXPECT_EQ(s.engine.hash_mb(), 3);
   EXPECT_EQ(s.engine.threads(), 2);
-  uci_options_reset(s);
+  reset_options(s);
   EXPECT_EQ(s.engine.hash_mb(), 64);
   EXPECT_EQ(s.engine.threads(), 1);
   EXPECT_EQ(s.options.multiPv, 1);
@@ -131,14 +131,14 @@ int eightCores() { return 8; }
 TEST(UciOptionTable, CombosAndSystemBoundSpinsFromATable) {
   static constexpr const char* Styles[] = {"Solid", "Normal", "Risky"};
   static constexpr UciOption Table[] = {
-      uci_combo("Style", &UciOptions::multiPv, 1, Styles),
-      uci_spin("Lonely", &UciOptions::randomSeed, 1, 1, 256).capped_by(oneThreadAlone),
-      uci_spin("Cores", &UciOptions::elo, 1, 1, 256).capped_by(eightCores),
+      combo_option("Style", &UciOptions::multiPv, 1, Styles),
+      spin_option("Lonely", &UciOptions::randomSeed, 1, 1, 256).capped_by(oneThreadAlone),
+      spin_option("Cores", &UciOptions::elo, 1, 1, 256).capped_by(eightCores),
   };
   std::string listed;
   {
     uci_fuzz::OutputCatch catcher;
-    uci_print_options(Table);
+    print_options(Table);
     listed = catcher.take();
   }
   EXPECT_EQ(listed, "option name Style type combo default Normal var Solid var Normal var Risky\n"

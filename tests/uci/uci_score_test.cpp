@@ -11,7 +11,7 @@ namespace {
 
 std::string score(int s, int root_ply) {
   char text[32];
-  return uci_score_text(s, root_ply, text, sizeof text);
+  return score_text(s, root_ply, text, sizeof text);
 }
 
 TEST(UciScore, MateCountsMovesFromTheRoot) {

@@ -24,7 +24,7 @@ TEST(UciTimeShare, StaysInsideTheClockForAnyFields) {
     for (int64_t inc : incs)
       for (int64_t mtg : to_go)
         for (int overhead : overheads) {
-          const UciTimeShare s = uci_time_share(clock, inc, mtg, overhead);
+          const UciTimeShare s = time_share(clock, inc, mtg, overhead);
           SCOPED_TRACE(testing::Message() << clock << " " << inc << " " << mtg << " " << overhead);
           EXPECT_GE(s.budgetMs, 1);
           EXPECT_LE(s.budgetMs, s.hardMs);
@@ -50,7 +50,7 @@ TEST(UciTimeShare, WorstCaseGamesNeverLoseOnTime) {
     for (int move = 0; move < 300; ++move) {
       const int64_t mtg =
           c.moves_per_control ? c.moves_per_control - move % c.moves_per_control : 0;
-      const UciTimeShare s = uci_time_share(clock, c.inc, mtg, UCI_OVERHEAD_DEFAULT);
+      const UciTimeShare s = time_share(clock, c.inc, mtg, UCI_OVERHEAD_DEFAULT);
       clock -= s.hardMs + 10;
       ASSERT_GT(clock, 0) << c.base << "+" << c.inc << " move " << move;
       clock += c.inc;
@@ -62,14 +62,14 @@ TEST(UciTimeShare, WorstCaseGamesNeverLoseOnTime) {
 // The share is a sensible part of the clock: not a crumb, not the lot.
 TEST(UciTimeShare, SpendsAReasonablePart) {
   // 10 s + 0.1 s at the start: between 1/100 and 1/10 of the clock per move.
-  UciTimeShare s = uci_time_share(10000, 100, 0, 50);
+  UciTimeShare s = time_share(10000, 100, 0, 50);
   EXPECT_GE(s.budgetMs, 100);
   EXPECT_LE(s.hardMs, 1000);
   // One move to go before the control: far more than a 30th.
-  s = uci_time_share(10000, 0, 1, 50);
+  s = time_share(10000, 0, 1, 50);
   EXPECT_GE(s.budgetMs, 2000);
   // A large increment is mostly spent.
-  s = uci_time_share(60000, 10000, 0, 50);
+  s = time_share(60000, 10000, 0, 50);
   EXPECT_GE(s.hardMs, 7500);
 }
 
@@ -105,7 +105,7 @@ struct SimulatedGame {
     const int64_t mtg = moves_to_go();
     const UciClockFacts facts = memory.go(game, clock, inc, mtg, UCI_OVERHEAD_DEFAULT, 0, now);
     lastFacts = facts;
-    const UciTimeShare s = uci_time_share(facts);
+    const UciTimeShare s = time_share(facts);
     const int64_t spent = s.budgetMs + int64_t(part * (s.hardMs - s.budgetMs));
     now += spent;
     memory.moved(now);
@@ -170,13 +170,13 @@ TEST(UciTimeShare, IncrementGameNeverFallsBelowATenth) {
 // and the move leaves the later ones most of the clock.
 TEST(UciTimeShare, FewMovesToGoCutTheIterationSooner) {
   for (int64_t mtg = 1; mtg <= 5; ++mtg) {
-    const UciTimeShare s = uci_time_share(UciClockFacts{3800, 0, mtg, 50, 73, 30000});
+    const UciTimeShare s = time_share(UciClockFacts{3800, 0, mtg, 50, 73, 30000});
     SCOPED_TRACE(mtg);
     EXPECT_LT(s.hardMs, 4 * s.budgetMs - 4 * s.budgetMs / 8);
     if (mtg >= 2) EXPECT_LE(s.hardMs + 73 * (mtg - 1), 3800 - 1500);
   }
   // Far from the control the cut stays at twice the share.
-  const UciTimeShare early = uci_time_share(UciClockFacts{30000, 0, 40, 50, 0, 30000});
+  const UciTimeShare early = time_share(UciClockFacts{30000, 0, 40, 50, 0, 30000});
   EXPECT_GE(early.hardMs, 4 * early.budgetMs - 2);
 }
 

@@ -49,7 +49,7 @@ std::vector<std::string> xboard_iterations(const std::vector<std::string>& comma
     if (!e2e::parse_thinking(line, t)) continue;
     char score[32];
     std::string text = std::to_string(t.depth) + " " +
-                       uci_score_text(t.score, ply, score, sizeof score) + " " +
+                       score_text(t.score, ply, score, sizeof score) + " " +
                        std::to_string(t.nodes) + " " + t.move;
     if (t.depth == depth)
       out.back() = text;

@@ -32,7 +32,7 @@ Set read(const std::string& fen, int side_before = WHITE) {
   XboardSession& s = session();
   s.reset();
   s.game.pos.side = side_before;
-  xboard_test::output_of([&] { setboard(s, ("setboard " + fen).c_str()); });
+  xboard_test::output_of([&] { command_setboard(s, ("setboard " + fen).c_str()); });
   Set r;
   r.board = s.game.pos.board;
   memcpy(r.map, s.game.pos.map, sizeof r.map);
@@ -195,7 +195,7 @@ TEST(DriverPosition, OverlongFieldsAreReadInBounds) {
   g.game.pos.side = BLACK;
   memset(&g.game.pos.board, 0xFF, sizeof g.game.pos.board);
   for (auto& k : g.game.pos.map) k = KING;
-  xboard_test::output_of([&] { setboard(g, "setboard"); });
+  xboard_test::output_of([&] { command_setboard(g, "setboard"); });
   Set e;
   e.board = g.game.pos.board;
   memcpy(e.map, g.game.pos.map, sizeof e.map);
@@ -227,8 +227,9 @@ TEST(DriverPosition, SetboardStartsTheGameOnThePosition) {
   d.s.game.history[7] = 0x5555;
   d.s.game.pos.lastMove = make_move(12, 28, 28, PAWN, PAWN, EMPTY);
   d.s.game.pos.side = WHITE;
-  std::string out = xboard_test::output_of(
-      [&] { setboard(d.s, "setboard 1k1r4/pp1b1R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b ---- - 0 1\n"); });
+  std::string out = xboard_test::output_of([&] {
+    command_setboard(d.s, "setboard 1k1r4/pp1b1R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b ---- - 0 1\n");
+  });
   EXPECT_EQ(out, "###ABCDEFGH###\n"
                  "#8 -k-r----\n"
                  "#7 pp-b-R--\n"
