@@ -265,7 +265,7 @@ int search_moves_of(const UciGoLimits& go, Game& game, Move* moves) {
   for (int k = 0; k < go.searchMoveCount; ++k) {
     const char* text = go.searchMoves[k];
     Move m = NO_MOVE;
-    if (move_word_length(text, strlen(text))) {
+    if (is_move_word(text, strlen(text))) {
       m = legal_move_from_text(game.pos, text, TextCastling::ByTheRules);
     }
     if (m != NO_MOVE) {

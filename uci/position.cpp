@@ -67,7 +67,7 @@ void command_position(UciSession& s, const char* line) {
     const size_t n = size_t(end - p);
     char text[8] = "";
     Move m = NO_MOVE;
-    if (move_word_length(p, n)) {
+    if (is_move_word(p, n)) {
       memcpy(text, p, n);
       text[n] = '\0';
       m = legal_move_from_text(s.game.pos, text, TextCastling::ByTheRules);

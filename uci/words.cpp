@@ -36,7 +36,7 @@ const char* next_word(const char* p, char* word, size_t size) {
   return end;
 }
 
-int move_word_length(const char* w, size_t n) {
+int is_move_word(const char* w, size_t n) {
   if (n != 4 && n != 5) return 0;
   if (!valid_move_text(w)) return 0;
   return n == 4 || strchr("qrbnQRBN", w[4]) != nullptr;

@@ -17,4 +17,4 @@ const char* next_word(const char* p, char* word, size_t size);
 
 // 1 when the n characters at w are a move as UCI writes it: four square
 // characters and perhaps one promotion letter, nothing more.
-int move_word_length(const char* w, size_t n);
+int is_move_word(const char* w, size_t n);

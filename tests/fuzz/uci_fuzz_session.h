@@ -119,7 +119,7 @@ inline std::vector<Move> root_moves(const std::string& line, const Spot& at, int
       // As a GUI may write it: a promotion letter in either case.
       Spot s = at;
       const char* text = w[k].c_str();
-      if (!move_word_length(text, w[k].size())) continue;
+      if (!is_move_word(text, w[k].size())) continue;
       const Move m = legal_move_from_text(s, text, TextCastling::ByTheRules);
       if (m != NO_MOVE) named.push_back(m);
     }
