@@ -7,6 +7,7 @@
 
 #include "engine/identity.h"
 #include "tests/e2e/engine_process.h"
+#include "tests/xboard_features.h"
 
 using e2e::lines_of;
 using e2e::run_engine;
@@ -27,16 +28,7 @@ const std::string StartDiagram = "###ABCDEFGH###\n"
                                  "#2 PPPPPPPP\n"
                                  "#1 RNBQKBNR\n";
 
-const std::string Features = std::string("feature myname=\"Orvast ") + ENGINE_VERSION + "\"\n" +
-                             "feature reuse=1\n"
-                             "feature setboard=1\n"
-                             "feature memory=1\n"
-                             "feature smp=1\n"
-                             "feature usermove=1\n"
-                             "feature san=0\n"
-                             "feature time=1\n"
-                             "feature debug=1\n"
-                             "feature done=1\n";
+const std::string& Features = XboardFeatureReply;
 
 TEST(E2eStartup, QuitAfterTheBanner) {
   TempDir dir;

@@ -6,23 +6,14 @@
 #include <string>
 
 #include "board/hash.h"
-#include "engine/identity.h"
+#include "tests/xboard_features.h"
 #include "xboard_test_util.h"
 
 using xboard_test::Driver;
 
 namespace {
 
-const std::string FeatureReply = std::string("feature myname=\"Orvast ") + ENGINE_VERSION + "\"\n" +
-                                 "feature reuse=1\n"
-                                 "feature setboard=1\n"
-                                 "feature memory=1\n"
-                                 "feature smp=1\n"
-                                 "feature usermove=1\n"
-                                 "feature san=0\n"
-                                 "feature time=1\n"
-                                 "feature debug=1\n"
-                                 "feature done=1\n";
+const std::string& FeatureReply = XboardFeatureReply;
 
 // Everything of the session a later command could show.
 struct Snapshot {
